@@ -1,0 +1,47 @@
+// What the rest of the program tells the user through: the status line, the
+// progress bar and the update button.
+//
+// The Window& forms run on the UI thread. The WorkerLink& forms are for the
+// update worker: each carries out the same operation on the UI thread through
+// the bridge and returns once it has run, so texts appear in the order of
+// the steps; they throw WindowClosed once the window is gone.
+#pragma once
+
+#include "bridge.h"
+#include "window.h"
+
+#include <QString>
+
+// Replaces the status text and puts it on screen before returning.
+void log(Window& w, const QString& msg);
+
+void set_determinate(Window& w);
+void set_progress(Window& w, int percent);
+// At rest until start_busy(); stop_busy() brings the indicator to rest again.
+void set_indeterminate(Window& w);
+void start_busy(Window& w);
+void stop_busy(Window& w);
+// Draws pending layout and painting now.
+void flush(Window& w);
+
+void enable_update_btn(Window& w);
+void disable_update_btn(Window& w);
+
+struct WorkerLink {
+    UiBridge& bridge;
+    Window& window;
+
+    // Runs `job(window)` on the UI thread and returns its result.
+    template <typename F> auto run(F&& job) {
+        return bridge.call([this, &job] { return job(window); });
+    }
+};
+
+void log(WorkerLink& link, const QString& msg);
+void set_determinate(WorkerLink& link);
+void set_progress(WorkerLink& link, int percent);
+void set_indeterminate(WorkerLink& link);
+void start_busy(WorkerLink& link);
+void stop_busy(WorkerLink& link);
+void enable_update_btn(WorkerLink& link);
+void disable_update_btn(WorkerLink& link);

@@ -1,0 +1,286 @@
+#include "window.h"
+
+#include "lanczos.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor WHITE("white");
+const QColor CONTENT_BG("#1e1e1e");
+const QColor TITLE_BG("#111111");
+
+constexpr int TITLE_BAR_H = 36;
+constexpr int BAR_LENGTH = 420;
+constexpr int BAR_THICKNESS = 14;
+constexpr int STATUS_WRAP = 460;
+constexpr int BUTTON_CHARS = 26;
+constexpr int BUTTON_LINES = 2;
+
+QFont ui_font(int points, bool bold = false) {
+    QFont font(QStringLiteral("Segoe UI"), points);
+    font.setBold(bold);
+    return font;
+}
+
+void fill(QWidget* widget, const QColor& background, const QColor& text = WHITE) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* make_label(const QString& text, const QFont& font, const QColor& background,
+                   QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    fill(label, background);
+    return label;
+}
+
+// The title bar moves the window itself: a frameless window gets no help
+// from the window manager. Only presses on its own surface start a drag, not
+// those that its title text or close button pass up to it.
+class TitleBar : public QWidget {
+public:
+    explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        dragging_ = event->button() == Qt::LeftButton && !childAt(event->position().toPoint());
+        if (dragging_)
+            offset_ = event->position().toPoint(); // start_move
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_ && (event->buttons() & Qt::LeftButton)) // move_window
+            window_->move(event->globalPosition().toPoint() - offset_);
+    }
+    void mouseReleaseEvent(QMouseEvent* /*event*/) override { dragging_ = false; }
+
+private:
+    QWidget* window_;
+    QPoint offset_;
+    bool dragging_ = false;
+};
+
+QWidget* build_title_bar(QWidget* root, QWidget* parent) {
+    auto* bar = new TitleBar(root, parent);
+    bar->setObjectName(QStringLiteral("title_bar"));
+    bar->setFixedHeight(TITLE_BAR_H);
+    fill(bar, TITLE_BG);
+
+    auto* title = make_label(QStringLiteral("Korvane Firmware Updater"), ui_font(10, true),
+                             TITLE_BG, bar);
+    title->setObjectName(QStringLiteral("title_text"));
+
+    auto* close = new QPushButton(QStringLiteral("✕"), bar);
+    close->setObjectName(QStringLiteral("close_btn"));
+    close->setFlat(true);
+    close->setCursor(Qt::ArrowCursor);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #111111; border: none; padding: 4px 6px; }"
+        "QPushButton:hover, QPushButton:pressed { background-color: #c42b1c; }"));
+    QObject::connect(close, &QPushButton::clicked, root, [root] {
+        root->close();
+        QCoreApplication::quit();
+    });
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addSpacing(10);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+    row->addStretch(1);
+    row->addSpacing(6);
+    row->addWidget(close, 0, Qt::AlignVCenter);
+    row->addSpacing(6);
+    return bar;
+}
+
+// Element 1 of the column, or null when the logo cannot be read.
+QLabel* build_logo(const QString& logo_path, QWidget* parent) {
+    QImageReader reader(logo_path);
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return nullptr;
+    const QSize size = fit_within(image.size(), LOGO_MAX_SIZE);
+    if (size.isEmpty())
+        return nullptr;
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("logo"));
+    label->setPixmap(QPixmap::fromImage(lanczos_resize(image, size)));
+    label->setFixedSize(size);
+    fill(label, CONTENT_BG);
+    return label;
+}
+
+QProgressBar* build_progress(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("progress"));
+    // Drawn in the updater's colours on every platform, not the native look.
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(bar);
+    bar->setStyle(fusion);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { background-color: #2b2b2b; border: none; }"
+                                      "QProgressBar::chunk { background-color: #005A9E; }"));
+    bar->setFixedSize(BAR_LENGTH, BAR_THICKNESS);
+    bar->setTextVisible(false);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+
+QLabel* build_status_line(QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("Select firmware option"), parent);
+    label->setObjectName(QStringLiteral("status_line"));
+    fill(label, CONTENT_BG);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    // A wrapping label picks a narrow width of its own; fix the wrap width.
+    label->setFixedWidth(STATUS_WRAP);
+    return label;
+}
+
+QPushButton* build_update_button(Window& w, QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("Update Firmware"), parent);
+    button->setObjectName(QStringLiteral("update_btn"));
+    button->setFont(ui_font(12, true));
+    button->setFlat(true);
+    // A flat button draws black text unless told otherwise.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #005A9E; border: none; }"
+        "QPushButton:disabled { color: #a3a3a3; }"));
+    const QFontMetrics metrics(button->font());
+    button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
+                         BUTTON_LINES * metrics.lineSpacing() + 8);
+    button->setEnabled(false);
+    QObject::connect(button, &QPushButton::clicked, button, [&w] {
+        if (w.on_update)
+            w.on_update();
+    });
+    return button;
+}
+
+// Asks for the full height of its tiles, so it is as tall as they are until
+// the column runs out of room and only then scrolls.
+class TileScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        return widget() ? QSize(0, widget()->sizeHint().height()) : QSize();
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+QScrollArea* build_tile_area(Window& w, QWidget* parent) {
+    auto* scroll = new TileScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("tile_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fill(scroll->viewport(), CONTENT_BG);
+
+    w.firmware_frame = new QWidget;
+    w.firmware_frame->setObjectName(QStringLiteral("firmware_frame"));
+    fill(w.firmware_frame, CONTENT_BG);
+    w.tile_column = new QVBoxLayout(w.firmware_frame);
+    w.tile_column->setContentsMargins(0, 0, 0, 0);
+    w.tile_column->setSpacing(0);
+    w.tile_column->addStretch(1);
+    scroll->setWidget(w.firmware_frame);
+    return scroll;
+}
+
+void build_main_column(Window& w, const QString& logo_path) {
+    auto* column = new QVBoxLayout(w.main_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto place = [column](QWidget* element, int above, int below,
+                                Qt::Alignment align = Qt::AlignHCenter) {
+        column->addSpacing(above);
+        column->addWidget(element, 0, align);
+        column->addSpacing(below);
+    };
+
+    w.logo = build_logo(logo_path, w.main_frame);
+    if (w.logo)
+        place(w.logo, 20, 10);
+    place(make_label(QStringLiteral("Firmware Updater"), ui_font(16, true), CONTENT_BG,
+                     w.main_frame),
+          0, 0);
+    place(make_label(QStringLiteral("Select Firmware"), ui_font(11, true), CONTENT_BG,
+                     w.main_frame),
+          20, 10);
+    w.tile_scroll = build_tile_area(w, w.main_frame);
+    place(w.tile_scroll, 0, 0, {});
+    w.progress = build_progress(w.main_frame);
+    place(w.progress, 30, 30);
+    w.status_line = build_status_line(w.main_frame);
+    place(w.status_line, 10, 10);
+    w.update_btn = build_update_button(w, w.main_frame);
+    place(w.update_btn, 30, 30);
+    column->addStretch(1);
+}
+
+} // namespace
+
+QPoint centred_position(QSize screen) {
+    // Halves taken as fractions, then truncated toward zero.
+    const auto centre = [](int screen_len, int window_len) {
+        return static_cast<int>(screen_len / 2.0 - window_len / 2.0);
+    };
+    return {centre(screen.width(), WINDOW_W), centre(screen.height(), WINDOW_H)};
+}
+
+std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
+    auto w = std::make_unique<Window>();
+    w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    QWidget* root = w->root.get();
+    root->setObjectName(QStringLiteral("root"));
+    root->setWindowTitle(QStringLiteral("Korvane Firmware Updater"));
+    root->setFixedSize(WINDOW_W, WINDOW_H);
+    root->move(centred_position(screen));
+    fill(root, WHITE);
+
+    auto* container = new QWidget(root);
+    container->setObjectName(QStringLiteral("container"));
+    fill(container, CONTENT_BG);
+    auto* outline = new QVBoxLayout(root);
+    outline->setContentsMargins(1, 1, 1, 1); // the white outline
+    outline->addWidget(container);
+
+    w->title_bar = build_title_bar(root, container);
+    w->main_frame = new QWidget(container);
+    w->main_frame->setObjectName(QStringLiteral("main_frame"));
+    fill(w->main_frame, CONTENT_BG);
+    build_main_column(*w, logo_path);
+
+    auto* footer = make_label(QStringLiteral("Do not disconnect device during update"),
+                              ui_font(10), CONTENT_BG, container);
+    footer->setObjectName(QStringLiteral("footer"));
+
+    auto* stack = new QVBoxLayout(container);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(w->title_bar);
+    stack->addWidget(w->main_frame, 1);
+    stack->addSpacing(12);
+    stack->addWidget(footer, 0, Qt::AlignHCenter);
+    stack->addSpacing(12);
+    return w;
+}

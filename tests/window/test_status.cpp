@@ -1,0 +1,146 @@
+#include "window/status.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<Window> shown_window() {
+    auto w = build_window(QString(), QSize(1366, 768));
+    w->root->show();
+    if (!QTest::qWaitForWindowExposed(w->root.get()))
+        return nullptr;
+    return w;
+}
+
+// What the screen holds for `widget` now, without processing any events.
+QImage on_screen(const Window& w, const QWidget* widget) {
+    const QImage screen = w.root->screen()->grabWindow(w.root->winId()).toImage();
+    return screen.copy(QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size()));
+}
+
+QImage rendered(QWidget* widget) { return widget->grab().toImage(); }
+
+int count_colour(const QImage& image, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class TestStatus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void log_replaces_text() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        log(*w, "Connect your Device");
+        log(*w, "Ready to update");
+        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+    }
+
+    // A long step on the UI thread right after log must not hide the text.
+    void logged_text_is_on_screen_before_log_returns() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        const QImage before = on_screen(*w, w->status_line);
+        log(*w, "Connect your Device and keep it plugged in");
+        const QImage after = on_screen(*w, w->status_line); // no event processed since
+        QVERIFY(after != before);
+        QCOMPARE(after, rendered(w->status_line));
+    }
+
+    void long_status_wraps_at_460() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        log(*w, "Connect your Device");
+        const int one_line = w->status_line->height();
+        log(*w, QString("word ").repeated(60));
+        QVERIFY(w->status_line->width() <= 460);
+        QVERIFY(w->status_line->height() >= 2 * one_line);
+        QCOMPARE(w->root->width(), WINDOW_W);
+    }
+
+    void determinate_bar_fills_in_its_colours_data() {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("0") << 0;
+        QTest::newRow("40") << 40;
+        QTest::newRow("100") << 100;
+    }
+    void determinate_bar_fills_in_its_colours() {
+        QFETCH(int, percent);
+        const auto w = shown_window();
+        QVERIFY(w);
+        QCOMPARE(w->progress->size(), QSize(420, 14));
+        set_determinate(*w);
+        set_progress(*w, percent);
+        flush(*w);
+        const QImage bar = on_screen(*w, w->progress);
+        const int filled = count_colour(bar, QColor("#005A9E"));
+        const int trough = count_colour(bar, QColor("#2b2b2b"));
+        QCOMPARE(filled + trough, 420 * 14);
+        QVERIFY(std::abs(filled - 420 * 14 * percent / 100) <= 2 * 14);
+    }
+
+    void busy_animation_moves_and_comes_to_rest() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        set_indeterminate(*w);
+        start_busy(*w);
+        QTest::qWait(50);
+        const QImage first = rendered(w->progress);
+        QVERIFY(count_colour(first, QColor("#005A9E")) > 0);
+        QVERIFY(count_colour(first, QColor("#2b2b2b")) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rendered(w->progress) != first, 2000);
+
+        stop_busy(*w);
+        const QImage rest = rendered(w->progress);
+        QTest::qWait(300);
+        QCOMPARE(rendered(w->progress), rest);
+        QVERIFY(w->progress_indeterminate);
+    }
+
+    void busy_needs_indeterminate_mode() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        set_determinate(*w);
+        set_progress(*w, 30);
+        start_busy(*w);
+        QCOMPARE(w->progress->maximum(), 100);
+        QCOMPARE(w->progress->value(), 30);
+    }
+
+    void update_button_look_and_states() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QPushButton* b = w->update_btn;
+        QVERIFY(b->isFlat());
+        QCOMPARE(b->font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(b->font().pointSize(), 12);
+        QVERIFY(b->font().bold());
+        const QFontMetrics metrics(b->font());
+        QVERIFY(b->width() >= 26 * metrics.horizontalAdvance('0'));
+        QVERIFY(b->height() >= 2 * metrics.lineSpacing());
+
+        QVERIFY(!b->isEnabled());
+        enable_update_btn(*w);
+        QVERIFY(b->isEnabled());
+        flush(*w);
+        const QImage enabled = on_screen(*w, b);
+        QVERIFY(count_colour(enabled, QColor("#005A9E")) > enabled.width() * enabled.height() / 2);
+        QVERIFY(count_colour(enabled, QColor("white")) > 20); // white text, not black
+        QCOMPARE(count_colour(enabled, QColor("black")), 0);
+        disable_update_btn(*w);
+        QVERIFY(!b->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestStatus)
+#include "test_status.moc"

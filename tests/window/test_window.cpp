@@ -1,0 +1,256 @@
+#include "window/window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize SCREEN(1366, 768);
+
+QString source_logo() { return qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png"; }
+
+// The widget's rectangle in `root` coordinates.
+QRect rect_in(const QWidget* widget, const QWidget* root) {
+    return {widget->mapTo(root, QPoint(0, 0)), widget->size()};
+}
+
+QLabel* label_with_text(const Window& w, const QString& text) {
+    for (auto* label : w.root->findChildren<QLabel*>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+void send_mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+QImage write_png(const QTemporaryDir& dir, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    image.save(dir.filePath("logo.png"));
+    return image;
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centred_position_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("laptop, not clamped") << QSize(1366, 768) << QPoint(423, -16);
+        QTest::newRow("full hd") << QSize(1920, 1080) << QPoint(700, 140);
+        QTest::newRow("odd sizes truncate down") << QSize(521, 801) << QPoint(0, 0);
+        QTest::newRow("negative truncates toward zero") << QSize(519, 799) << QPoint(0, 0);
+        QTest::newRow("tiny screen") << QSize(320, 240) << QPoint(-100, -280);
+    }
+    void centred_position() {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, expected);
+        QCOMPARE(::centred_position(screen), expected);
+    }
+
+    void borderless_fixed_and_centred() {
+        const auto w = build_window(source_logo(), SCREEN);
+        QVERIFY(w->root->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->root->size(), QSize(WINDOW_W, WINDOW_H));
+        QCOMPARE(w->root->minimumSize(), w->root->maximumSize());
+        QCOMPARE(w->root->pos(), QPoint(423, -16));
+    }
+
+    void texts_and_fonts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("title") << "Korvane Firmware Updater" << 10 << true;
+        QTest::newRow("heading") << "Firmware Updater" << 16 << true;
+        QTest::newRow("sub-heading") << "Select Firmware" << 11 << true;
+        QTest::newRow("footer") << "Do not disconnect device during update" << 10 << false;
+    }
+    void texts_and_fonts() {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        const auto w = build_window(source_logo(), SCREEN);
+        const QLabel* label = label_with_text(*w, text);
+        QVERIFY(label);
+        QCOMPARE(label->font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(label->font().pointSize(), points);
+        QCOMPARE(label->font().bold(), bold);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor("white"));
+    }
+
+    void initial_state() {
+        const auto w = build_window(source_logo(), SCREEN);
+        QCOMPARE(w->status_line->text(), QStringLiteral("Select firmware option"));
+        QVERIFY(!w->update_btn->isEnabled());
+        QCOMPARE(w->update_btn->text(), QStringLiteral("Update Firmware"));
+        QCOMPARE(w->progress->value(), 0);
+        QCOMPARE(w->progress->maximum(), 100);
+        QVERIFY(w->firmware_var.isEmpty());
+        QCOMPARE(w->tile_column->count(), 1); // only the trailing stretch: no tiles
+    }
+
+    // The column's order and the empty pixels between its elements.
+    void column_layout() {
+        const auto w = build_window(source_logo(), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        QWidget* frame = w->main_frame;
+        const QRect logo = rect_in(w->logo, frame);
+        const QRect heading = rect_in(label_with_text(*w, "Firmware Updater"), frame);
+        const QRect sub = rect_in(label_with_text(*w, "Select Firmware"), frame);
+        const QRect tiles = rect_in(w->tile_scroll, frame);
+        const QRect bar = rect_in(w->progress, frame);
+        const QRect status = rect_in(w->status_line, frame);
+        const QRect button = rect_in(w->update_btn, frame);
+
+        QCOMPARE(logo.top(), 20);
+        QCOMPARE(heading.top(), logo.bottom() + 1 + 10);
+        QCOMPARE(sub.top(), heading.bottom() + 1 + 20);
+        QCOMPARE(tiles.top(), sub.bottom() + 1 + 10);
+        QCOMPARE(bar.top(), tiles.bottom() + 1 + 30);
+        QCOMPARE(status.top(), bar.bottom() + 1 + 30 + 10);
+        QCOMPARE(button.top(), status.bottom() + 1 + 10 + 30);
+        QCOMPARE(tiles.width(), frame->width()); // the tile area fills the width
+        for (const QRect& centred : {logo, heading, sub, bar, status, button})
+            QVERIFY(std::abs(centred.center().x() - frame->width() / 2) <= 1);
+
+        const QRect title = rect_in(w->title_bar, w->root.get());
+        QCOMPARE(title, QRect(1, 1, WINDOW_W - 2, 36));
+        QCOMPARE(rect_in(w->main_frame, w->root.get()).top(), 37);
+        const QLabel* footer = label_with_text(*w, "Do not disconnect device during update");
+        QCOMPARE(rect_in(footer, w->root.get()).bottom() + 1 + 12, WINDOW_H - 1);
+        QCOMPARE(rect_in(footer, w->root.get()).top(),
+                 rect_in(w->main_frame, w->root.get()).bottom() + 1 + 12);
+    }
+
+    // What the window shows, read back from its pixels.
+    void colours_on_screen() {
+        const auto w = build_window(source_logo(), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        const QImage shot = w->root->grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), QColor("white"));
+        QCOMPARE(shot.pixelColor(WINDOW_W - 1, WINDOW_H - 1), QColor("white"));
+        QCOMPARE(shot.pixelColor(3, 3), QColor("#111111"));                    // title bar
+        QCOMPARE(shot.pixelColor(3, 100), QColor("#1e1e1e"));                  // content
+        const QPoint bar = w->progress->mapTo(w->root.get(), QPoint(5, 7));
+        QCOMPARE(shot.pixelColor(bar), QColor("#2b2b2b")); // empty trough
+        const QPoint button = w->update_btn->mapTo(w->root.get(), QPoint(3, 3));
+        QCOMPARE(shot.pixelColor(button), QColor("#005A9E"));
+    }
+
+    void close_button_closes_and_ends_event_loop() {
+        const auto w = build_window(source_logo(), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        auto* close = w->root->findChild<QPushButton*>("close_btn");
+        QVERIFY(close);
+        QCOMPARE(close->text(), QStringLiteral("✕"));
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // the loop did not end
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!w->root->isVisible());
+    }
+
+    void drag_data() {
+        QTest::addColumn<QString>("start_on");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("empty part of the title bar") << "title_bar" << true;
+        QTest::newRow("title text") << "title_text" << false;
+        QTest::newRow("close button") << "close_btn" << false;
+    }
+    void drag() {
+        QFETCH(QString, start_on);
+        QFETCH(bool, moves);
+        const auto w = build_window(source_logo(), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        QWidget* bar = w->title_bar;
+        auto* target = start_on == "title_bar" ? bar : bar->findChild<QWidget*>(start_on);
+        QVERIFY(target);
+        const QPoint start = w->root->pos();
+        // Where the press lands on the target, and the same point in the bar.
+        const QPoint press = start_on == "title_bar" ? QPoint(250, 18) : QPoint(3, 3);
+        const QPoint in_bar = target->mapTo(bar, press);
+
+        send_mouse(target, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        const QPointF global = bar->mapToGlobal(QPointF(in_bar)) + QPointF(40, 25);
+        QMouseEvent motion(QEvent::MouseMove, bar->mapFromGlobal(global), global, Qt::NoButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &motion);
+        send_mouse(bar, QEvent::MouseButtonRelease, in_bar + QPoint(40, 25), Qt::NoButton);
+
+        if (moves) // corner = pointer's screen position - stored offset in the bar
+            QCOMPARE(w->root->pos(), (global - QPointF(in_bar)).toPoint());
+        else
+            QCOMPARE(w->root->pos(), start);
+    }
+
+    void motion_without_button_does_not_move() {
+        const auto w = build_window(source_logo(), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        const QPoint start = w->root->pos();
+        send_mouse(w->title_bar, QEvent::MouseButtonPress, QPoint(250, 18), Qt::LeftButton);
+        send_mouse(w->title_bar, QEvent::MouseButtonRelease, QPoint(250, 18), Qt::NoButton);
+        send_mouse(w->title_bar, QEvent::MouseMove, QPoint(300, 30), Qt::NoButton);
+        QCOMPARE(w->root->pos(), start);
+    }
+
+    void logo_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("100x50 grows") << "100x50" << QSize(150, 75);
+        QTest::newRow("600x300 shrinks") << "600x300" << QSize(150, 75);
+        QTest::newRow("missing") << "missing" << QSize();
+        QTest::newRow("undecodable") << "garbage" << QSize();
+        QTest::newRow("empty file") << "empty" << QSize();
+    }
+    void logo() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, shown);
+        QTemporaryDir dir;
+        if (kind == "100x50")
+            write_png(dir, {100, 50});
+        else if (kind == "600x300")
+            write_png(dir, {600, 300});
+        else if (kind != "missing") {
+            QFile file(dir.filePath("logo.png"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == "garbage")
+                file.write("\x89PNG\r\n\x1a\nthis is not an image");
+        }
+        const auto w = build_window(dir.filePath("logo.png"), SCREEN);
+        w->root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        const QLabel* heading = label_with_text(*w, "Firmware Updater");
+        if (shown.isValid()) {
+            QVERIFY(w->logo);
+            QCOMPARE(w->logo->pixmap().size(), shown);
+            QCOMPARE(w->logo->pixmap().toImage().pixelColor(75, 37), QColor(Qt::red));
+        } else {
+            QVERIFY(!w->logo);
+            QVERIFY(w->main_frame->findChildren<QLabel*>("logo").isEmpty());
+            QCOMPARE(rect_in(heading, w->main_frame).top(), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
