@@ -1,0 +1,190 @@
+#include "http_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <curl/curl.h>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+// Below this rate for the stall timeout counts as no data arriving.
+constexpr long STALL_BYTES_PER_S = 1;
+constexpr char USER_AGENT[] = "korvane-updater";
+
+// What the C callbacks forward to; lives on http_get's stack.
+struct Transfer {
+    CURL* curl;
+    const HttpHeadersHandler& on_headers;
+    const HttpPieceHandler& on_piece;
+    HttpHeaders headers;
+    bool headers_delivered = false;
+    std::exception_ptr failure; // thrown by a handler, rethrown after curl returns
+};
+
+bool same_letters(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Each response, also a redirect's, starts with its status line: only the
+// last response's fields are kept.
+void collect_header_line(HttpHeaders& headers, std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        headers.fields.clear();
+        return;
+    }
+    const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+    if (folded && !headers.fields.empty()) {
+        headers.fields.back().second += ' ';
+        headers.fields.back().second += trimmed(line);
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return; // the blank line that ends the block
+    headers.fields.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+}
+
+void deliver_headers(Transfer& transfer) {
+    if (transfer.headers_delivered)
+        return;
+    transfer.headers_delivered = true;
+    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &transfer.headers.status);
+    transfer.on_headers(transfer.headers);
+}
+
+size_t on_header_line(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    try {
+        collect_header_line(transfer->headers, std::string_view(data, length));
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;
+    }
+    return length;
+}
+
+// Returning less than was offered makes curl abort the transfer.
+size_t on_body_piece(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    try {
+        deliver_headers(*transfer);
+        if (length > 0)
+            transfer->on_piece(std::string_view(data, length));
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;
+    }
+    return length;
+}
+
+// A rejected value would leave curl's default in place, so none may pass.
+template <typename T> void set_option(CURL* curl, CURLoption option, T value) {
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (code != CURLE_OK)
+        throw std::runtime_error(std::string("Could not set up the request: ") +
+                                 curl_easy_strerror(code));
+}
+
+void set_security(CURL* curl, const HttpRequest& request) {
+    set_option(curl, CURLOPT_PROTOCOLS_STR, request.protocols.c_str());
+    set_option(curl, CURLOPT_REDIR_PROTOCOLS_STR, request.protocols.c_str());
+    set_option(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    set_option(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.ca_bundle.empty()) {
+        // Only the given authorities, not the system's directory as well.
+        set_option(curl, CURLOPT_CAINFO, request.ca_bundle.c_str());
+        set_option(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+}
+
+void set_limits(CURL* curl, const HttpRequest& request) {
+    const auto connect_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(request.connect_timeout);
+    set_option(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms.count()));
+    set_option(curl, CURLOPT_LOW_SPEED_LIMIT, STALL_BYTES_PER_S);
+    set_option(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_timeout.count()));
+    // Timeouts by signal would hit whichever thread gets it.
+    set_option(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+void set_request(CURL* curl, const HttpRequest& request, Transfer& transfer, char* error_text) {
+    set_option(curl, CURLOPT_ERRORBUFFER, error_text);
+    set_option(curl, CURLOPT_URL, request.url.c_str());
+    set_security(curl, request);
+    set_limits(curl, request);
+    set_option(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    set_option(curl, CURLOPT_MAXREDIRS, HTTP_MAX_REDIRECTS);
+    set_option(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can undo
+    set_option(curl, CURLOPT_USERAGENT, USER_AGENT);
+    set_option(curl, CURLOPT_HEADERFUNCTION, &on_header_line);
+    set_option(curl, CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+    set_option(curl, CURLOPT_WRITEFUNCTION, &on_body_piece);
+    set_option(curl, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+}
+
+} // namespace
+
+std::optional<std::string> HttpHeaders::find(std::string_view name) const {
+    const auto field = std::ranges::find_if(
+        fields, [name](const auto& field) { return same_letters(field.first, name); });
+    if (field == fields.end())
+        return std::nullopt;
+    return field->second;
+}
+
+CurlGlobal::CurlGlobal() {
+    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK)
+        throw std::runtime_error(std::string("Could not start the network library: ") +
+                                 curl_easy_strerror(code));
+}
+
+CurlGlobal::~CurlGlobal() {
+    curl_global_cleanup();
+}
+
+void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
+              const HttpPieceHandler& on_piece) {
+    const CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl)
+        throw std::runtime_error("Could not start a network request");
+    Transfer transfer{curl.get(), on_headers, on_piece, {}, false, nullptr};
+    char error_text[CURL_ERROR_SIZE] = {};
+    set_request(curl.get(), request, transfer, error_text);
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (transfer.failure)
+        std::rethrow_exception(transfer.failure);
+    if (code != CURLE_OK)
+        throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
+    deliver_headers(transfer); // an empty body has no piece to announce it
+}
+
+std::string http_get_body(const HttpRequest& request, std::size_t max_bytes) {
+    std::string body;
+    http_get(
+        request, [](const HttpHeaders&) {},
+        [&body, max_bytes](std::string_view piece) {
+            if (piece.size() > max_bytes - body.size())
+                throw std::runtime_error("The response is larger than " +
+                                         std::to_string(max_bytes) + " bytes");
+            body += piece;
+        });
+    return body;
+}

@@ -1,0 +1,61 @@
+// HTTP(S) GET on libcurl, shared by the catalogue fetch and the firmware
+// download. Redirects are followed (a bounded number), the server's
+// certificate and host name are always verified, the allowed schemes hold
+// across redirects, and content encodings are undone. The body arrives in
+// pieces; the final response's headers are handed over before the first
+// piece. Every failure is a std::runtime_error with a readable message.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+inline constexpr long HTTP_MAX_REDIRECTS = 10;
+
+struct HttpRequest {
+    std::string url;
+    // Comma-separated schemes allowed for the request and every redirect.
+    std::string protocols = "https";
+    // PEM file of the authorities to trust; empty: the system's store.
+    std::string ca_bundle;
+    // Limit for setting up the connection, TLS included.
+    std::chrono::seconds connect_timeout{10};
+    // Limit for each wait for data once connected; the whole transfer has none.
+    std::chrono::seconds stall_timeout{10};
+};
+
+// The status and header fields of the final response, after redirects.
+struct HttpHeaders {
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> fields; // in arrival order
+
+    // The value of the first field called `name`, ignoring letter case.
+    [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
+};
+
+// Initialises libcurl for the life of the process; create one in main (and
+// in each test program) before any request, on the main thread.
+struct CurlGlobal {
+    CurlGlobal();
+    ~CurlGlobal();
+    CurlGlobal(const CurlGlobal&) = delete;
+    CurlGlobal& operator=(const CurlGlobal&) = delete;
+};
+
+using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;
+using HttpPieceHandler = std::function<void(std::string_view)>;
+
+// Sends the GET and returns when the body has been received. `on_headers` is
+// called once, before the first piece (also for an empty body); `on_piece`
+// for each non-empty piece as it arrives. The status is not examined. An
+// exception thrown by a handler aborts the transfer and propagates.
+void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
+              const HttpPieceHandler& on_piece);
+
+// The whole body; fails once it grows beyond `max_bytes`.
+std::string http_get_body(const HttpRequest& request, std::size_t max_bytes);

@@ -1,0 +1,41 @@
+// Runs the local HTTPS server fixture (tests/fixtures/https_server.py) for the
+// life of the object: a throwaway CA, listeners on 127.0.0.1 with a trusted
+// certificate, an untrusted one, one for the wrong host, plain HTTP and a
+// silent one, and routes that the test sets (format: the script's header).
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+class HttpsFixture {
+  public:
+    // Starts the server with `routes`; throws std::runtime_error if it cannot.
+    explicit HttpsFixture(const nlohmann::json& routes = nlohmann::json::object());
+    ~HttpsFixture();
+    HttpsFixture(const HttpsFixture&) = delete;
+    HttpsFixture& operator=(const HttpsFixture&) = delete;
+
+    // Replaces the routes; requests made after this see the new ones.
+    void set_routes(const nlohmann::json& routes);
+
+    // Base URL of a listener ("https", "untrusted", "wrong_host", "http",
+    // "silent"), e.g. "https://127.0.0.1:43211", and `path` on it.
+    std::string base(std::string_view listener = "https") const;
+    std::string url(std::string_view path, std::string_view listener = "https") const;
+
+    std::string ca_path() const;           // the CA that signs the trusted certificates
+    std::string untrusted_ca_path() const; // the CA that signs the untrusted one
+    // A path for the test's own files (e.g. bodies given as body_file).
+    std::string file_path(std::string_view name) const;
+
+    // The requests received so far, oldest first, as logged by the server.
+    nlohmann::json requests() const;
+
+  private:
+    QTemporaryDir dir_;
+    QProcess server_;
+    nlohmann::json info_;
+};
