@@ -32,7 +32,7 @@ void finish(Pending& pending, std::exception_ptr error) {
 // The job as queued to the UI thread. If Qt drops it unrun (its context
 // object was destroyed), the destructor still releases the waiting worker.
 class QueuedJob {
-public:
+  public:
     QueuedJob(std::shared_ptr<Pending> pending, std::function<void()> job)
         : pending_(std::move(pending)), job_(std::move(job)) {}
     QueuedJob(const QueuedJob&) = delete;
@@ -63,7 +63,7 @@ public:
         finish(*pending_, error);
     }
 
-private:
+  private:
     std::shared_ptr<Pending> pending_;
     std::function<void()> job_;
     bool ran_ = false;
@@ -74,7 +74,9 @@ private:
 UiBridge::UiBridge(QObject* ui_context)
     : state_(std::make_shared<State>()), context_(ui_context), ui_thread_(ui_context->thread()) {}
 
-UiBridge::~UiBridge() { close(); }
+UiBridge::~UiBridge() {
+    close();
+}
 
 void UiBridge::close() {
     const std::lock_guard lock(state_->mutex);
@@ -100,15 +102,15 @@ void UiBridge::run(std::function<void()> job) {
             throw WindowClosed();
     }
     auto queued = std::make_shared<QueuedJob>(pending, std::move(job));
-    QMetaObject::invokeMethod(context_, [queued] { queued->run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context_, [queued] { queued->run(); }, Qt::QueuedConnection);
     queued.reset(); // the queued copy alone decides whether the job was dropped
 
     std::unique_lock lock(state_->mutex);
     // A job already running keeps references into this stack frame, so it is
     // always waited for; a queued one is abandoned when the window closes.
     state_->changed.wait(lock, [&] {
-        return pending->stage == Stage::Done ||
-               (state_->closed && pending->stage == Stage::Queued);
+        return pending->stage == Stage::Done || (state_->closed && pending->stage == Stage::Queued);
     });
     if (pending->stage != Stage::Done)
         throw WindowClosed();

@@ -23,7 +23,7 @@ struct WindowClosed : std::runtime_error {
 };
 
 class UiBridge {
-public:
+  public:
     // `ui_context` lives on the UI thread; jobs are queued to it. Call close()
     // before it is destroyed.
     explicit UiBridge(QObject* ui_context);
@@ -48,7 +48,7 @@ public:
 
     struct State;
 
-private:
+  private:
     void run(std::function<void()> job);
 
     std::shared_ptr<State> state_;

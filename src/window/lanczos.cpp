@@ -16,7 +16,9 @@ double sinc(double x) {
     return std::sin(px) / px;
 }
 
-double lanczos(double x) { return std::abs(x) < LOBES ? sinc(x) * sinc(x / LOBES) : 0.0; }
+double lanczos(double x) {
+    return std::abs(x) < LOBES ? sinc(x) * sinc(x / LOBES) : 0.0;
+}
 
 // For one output coordinate: the first source index and the normalised
 // weights of the source samples it draws on.
@@ -95,7 +97,9 @@ Plane resample_axis(const Plane& src, int count, int src_len, int dst_len, bool 
     return dst;
 }
 
-int to_byte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); }
+int to_byte(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 } // namespace
 

@@ -27,4 +27,6 @@ ResourcePaths resource_paths(const QString& base_dir) {
     };
 }
 
-QString program_dir() { return QCoreApplication::applicationDirPath(); }
+QString program_dir() {
+    return QCoreApplication::applicationDirPath();
+}

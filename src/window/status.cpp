@@ -24,7 +24,9 @@ void set_determinate(Window& w) {
     w.progress->setRange(0, 100);
 }
 
-void set_progress(Window& w, int percent) { w.progress->setValue(percent); }
+void set_progress(Window& w, int percent) {
+    w.progress->setValue(percent);
+}
 
 void set_indeterminate(Window& w) {
     w.progress_indeterminate = true;
@@ -44,9 +46,13 @@ void stop_busy(Window& w) {
     w.progress->setValue(0);
 }
 
-void enable_update_btn(Window& w) { w.update_btn->setEnabled(true); }
+void enable_update_btn(Window& w) {
+    w.update_btn->setEnabled(true);
+}
 
-void disable_update_btn(Window& w) { w.update_btn->setEnabled(false); }
+void disable_update_btn(Window& w) {
+    w.update_btn->setEnabled(false);
+}
 
 void log(WorkerLink& link, const QString& msg) {
     link.run([&msg](Window& w) { log(w, msg); });

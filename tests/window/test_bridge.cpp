@@ -28,7 +28,7 @@ template <typename F> void on_worker(F body) {
 class TestUiBridge : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void calls_run_on_ui_thread_in_order() {
         QObject context;
         UiBridge bridge(&context);

@@ -5,7 +5,7 @@
 class TestLanczos : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fit_within_data() {
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QSize>("expected");
@@ -71,7 +71,8 @@ private slots:
         const QImage out = lanczos_resize(image, QSize(32, 1));
         for (int x = 0; x < 32; ++x) {
             const QColor c = out.pixelColor(x, 0);
-            QVERIFY2(c.alpha() == 0 || c.red() * 4 < c.alpha(), qPrintable(c.name(QColor::HexArgb)));
+            QVERIFY2(c.alpha() == 0 || c.red() * 4 < c.alpha(),
+                     qPrintable(c.name(QColor::HexArgb)));
         }
     }
 

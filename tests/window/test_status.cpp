@@ -22,7 +22,9 @@ QImage on_screen(const Window& w, const QWidget* widget) {
     return screen.copy(QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size()));
 }
 
-QImage rendered(QWidget* widget) { return widget->grab().toImage(); }
+QImage rendered(QWidget* widget) {
+    return widget->grab().toImage();
+}
 
 int count_colour(const QImage& image, const QColor& colour) {
     int n = 0;
@@ -37,7 +39,7 @@ int count_colour(const QImage& image, const QColor& colour) {
 class TestStatus : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void log_replaces_text() {
         const auto w = shown_window();
         QVERIFY(w);

@@ -15,7 +15,9 @@ namespace {
 
 const QSize SCREEN(1366, 768);
 
-QString source_logo() { return qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png"; }
+QString source_logo() {
+    return qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png";
+}
 
 // The widget's rectangle in `root` coordinates.
 QRect rect_in(const QWidget* widget, const QWidget* root) {
@@ -48,7 +50,7 @@ QImage write_png(const QTemporaryDir& dir, QSize size) {
 class TestWindow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void centred_position_data() {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QPoint>("expected");
@@ -147,8 +149,8 @@ private slots:
         const QImage shot = w->root->grab().toImage();
         QCOMPARE(shot.pixelColor(0, 0), QColor("white"));
         QCOMPARE(shot.pixelColor(WINDOW_W - 1, WINDOW_H - 1), QColor("white"));
-        QCOMPARE(shot.pixelColor(3, 3), QColor("#111111"));                    // title bar
-        QCOMPARE(shot.pixelColor(3, 100), QColor("#1e1e1e"));                  // content
+        QCOMPARE(shot.pixelColor(3, 3), QColor("#111111"));   // title bar
+        QCOMPARE(shot.pixelColor(3, 100), QColor("#1e1e1e")); // content
         const QPoint bar = w->progress->mapTo(w->root.get(), QPoint(5, 7));
         QCOMPARE(shot.pixelColor(bar), QColor("#2b2b2b")); // empty trough
         const QPoint button = w->update_btn->mapTo(w->root.get(), QPoint(3, 3));

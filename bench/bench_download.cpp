@@ -1,0 +1,46 @@
+// Runs the updater's firmware download once, as the update worker does, for
+// bench/download.py to time and measure:
+//   bench_download URL CA_FILE RESOURCE_DIR
+#include "transfer/download.h"
+#include "transfer/http_client.h"
+#include "window/paths.h"
+#include "window/status.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_download URL CA_FILE RESOURCE_DIR\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const CurlGlobal curl;
+    const QApplication app(argc, argv);
+    const auto window = build_window(QString(), QSize(1366, 768));
+    UiBridge bridge(window->root.get());
+    WorkerLink link{bridge, *window};
+    window->firmware_var = QStringLiteral("bench");
+    const nlohmann::ordered_json catalogue = {{"bench", {{"url", argv[1]}}}};
+    const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
+
+    int status = 0;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        try {
+            download_firmware(link, catalogue, paths, {.ca_bundle = argv[2]});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            status = 1;
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    worker.join();
+    bridge.close();
+    return status;
+}

@@ -1,0 +1,198 @@
+#include "download.h"
+
+#include "window/paths.h"
+#include "window/status.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QUrl>
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::runtime_error failure(const QString& message) {
+    return std::runtime_error(message.toStdString());
+}
+
+// The catalogue entry of the build chosen now, read once on the UI thread.
+const Json& selected_entry(WorkerLink& link, const Json& firmware_data, QString& name) {
+    name = link.run([](Window& w) { return w.firmware_var; });
+    if (name.isEmpty())
+        throw failure(QStringLiteral("No firmware is selected"));
+    const auto entry = firmware_data.find(name.toStdString());
+    if (entry == firmware_data.end() || !entry->is_object())
+        throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
+    return *entry;
+}
+
+std::string download_url(const Json& entry, const QString& name) {
+    const auto url = entry.find("url");
+    if (url == entry.end() || !url->is_string())
+        throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(name));
+    const std::string text = url->get<std::string>();
+    const QUrl parsed(QString::fromStdString(text), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
+        throw failure(QStringLiteral("The download address of \"%1\" is not a valid URL: %2")
+                          .arg(name, QString::fromStdString(text)));
+    return text;
+}
+
+// The digest to check the file against; empty when there is none.
+QString expected_digest(const Json& entry, const QString& name) {
+    const auto digest = entry.find("sha256");
+    if (digest == entry.end())
+        return {};
+    if (!digest->is_string())
+        throw failure(QStringLiteral("The SHA-256 digest of \"%1\" is not text").arg(name));
+    return QString::fromStdString(digest->get<std::string>());
+}
+
+// The firmware file as it fills: pieces of PIECE_SIZE bytes, each counted
+// and shown. Pieces are cut here, not by the network, so progress shows the
+// same steps however the data arrives.
+class FirmwareWriter {
+  public:
+    FirmwareWriter(WorkerLink& link, const QString& path) : link_(link), file_(path) {}
+
+    void start(qint64 total) {
+        total_ = total;
+        link_.run([](Window& w) {
+            set_determinate(w);
+            set_progress(w, 0);
+        });
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw failure(QStringLiteral("Could not create the firmware file %1: %2")
+                              .arg(file_.fileName(), file_.errorString()));
+        piece_.reserve(PIECE_SIZE);
+    }
+
+    bool started() const { return file_.isOpen(); }
+
+    void add(std::string_view data) {
+        while (!data.empty()) {
+            const size_t room = PIECE_SIZE - piece_.size();
+            const size_t take = std::min(room, data.size());
+            piece_.append(data.substr(0, take));
+            data.remove_prefix(take);
+            if (piece_.size() == static_cast<size_t>(PIECE_SIZE))
+                write_piece();
+        }
+    }
+
+    void finish() {
+        if (!piece_.empty())
+            write_piece();
+        if (!file_.flush())
+            throw write_failure();
+        file_.close();
+    }
+
+  private:
+    std::runtime_error write_failure() const {
+        return failure(QStringLiteral("Could not write the firmware file %1: %2")
+                           .arg(file_.fileName(), file_.errorString()));
+    }
+
+    void write_piece() {
+        if (file_.write(piece_.data(), static_cast<qint64>(piece_.size())) !=
+            static_cast<qint64>(piece_.size()))
+            throw write_failure();
+        downloaded_ += static_cast<qint64>(piece_.size());
+        piece_.clear();
+        if (total_ > 0)
+            show_percent(download_percent(downloaded_, total_));
+    }
+
+    // The screen changes only with the percentage: one trip to the UI
+    // thread a step, not one a piece.
+    void show_percent(int percent) {
+        if (percent == shown_)
+            return;
+        shown_ = percent;
+        link_.run([percent](Window& w) {
+            set_progress(w, percent);
+            flush(w);
+            log(w, QStringLiteral("Downloading %1%").arg(percent));
+        });
+    }
+
+    WorkerLink& link_;
+    QFile file_;
+    std::string piece_;
+    qint64 total_ = 0;
+    qint64 downloaded_ = 0;
+    int shown_ = -1;
+};
+
+} // namespace
+
+qint64 parse_content_length(const std::optional<std::string>& value) {
+    if (!value)
+        return 0;
+    qint64 length = 0;
+    const char* begin = value->data();
+    const char* end = begin + value->size();
+    const auto [stop, error] = std::from_chars(begin, end, length);
+    if (value->empty() || error != std::errc() || stop != end || length < 0)
+        throw failure(QStringLiteral("The server sent an invalid content-length: \"%1\"")
+                          .arg(QString::fromStdString(*value)));
+    return length;
+}
+
+int download_percent(qint64 downloaded, qint64 total) {
+    if (total <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>(downloaded, total) * 100 / total);
+}
+
+bool verify_firmware(const QString& path, const QString& expected_hash) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
+                          .arg(path, file.errorString()));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (;;) {
+        const QByteArray block = file.read(PIECE_SIZE);
+        if (block.isEmpty())
+            break;
+        digest.addData(block);
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
+                          .arg(path, file.errorString()));
+    return QString::fromLatin1(digest.result().toHex()) == expected_hash.toLower();
+}
+
+void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_data,
+                       const ResourcePaths& paths, const DownloadOptions& options) {
+    QString name;
+    const Json& entry = selected_entry(link, firmware_data, name);
+    const HttpRequest request{.url = download_url(entry, name),
+                              .protocols = "http,https",
+                              .ca_bundle = options.ca_bundle,
+                              .connect_timeout = options.connect_timeout,
+                              .stall_timeout = options.stall_timeout};
+    const QString digest = expected_digest(entry, name);
+
+    log(link, QStringLiteral("Downloading firmware..."));
+    FirmwareWriter writer(link, paths.HEX_FILE);
+    http_get(
+        request,
+        [&](const HttpHeaders& headers) {
+            writer.start(parse_content_length(headers.find("content-length")));
+        },
+        [&](std::string_view piece) { writer.add(piece); });
+    if (!writer.started())
+        writer.start(0);
+    writer.finish();
+
+    if (digest.isEmpty())
+        return;
+    log(link, QStringLiteral("Verifying firmware..."));
+    if (!verify_firmware(paths.HEX_FILE, digest))
+        throw failure(QStringLiteral("Firmware verification failed"));
+}

@@ -1,0 +1,43 @@
+// Downloads the chosen firmware build into the firmware file, showing its
+// progress, and checks the file against the catalogue's SHA-256 digest.
+#pragma once
+
+#include "http_client.h"
+
+#include <QString>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+struct ResourcePaths;
+struct WorkerLink;
+
+// The body is written in pieces of this size; the digest reads blocks of it.
+inline constexpr qint64 PIECE_SIZE = 4096;
+
+struct DownloadOptions {
+    std::string ca_bundle; // empty: the system's store
+    std::chrono::seconds connect_timeout{30};
+    // A server that sends nothing for this long fails the download.
+    std::chrono::seconds stall_timeout{30};
+};
+
+// Downloads the build that is selected now into paths.HEX_FILE and, when its
+// entry gives a digest, verifies it. Runs on the update worker; throws
+// std::runtime_error with the message for the user.
+void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_data,
+                       const ResourcePaths& paths, const DownloadOptions& options = {});
+
+// Whether the SHA-256 of the file equals `expected_hash`, ignoring letter
+// case only. Throws when the file cannot be read.
+bool verify_firmware(const QString& path, const QString& expected_hash);
+
+// "content-length" as a whole number of bytes; 0 when absent. Throws when
+// the value is not a whole number.
+qint64 parse_content_length(const std::optional<std::string>& value);
+
+// The whole part of downloaded * 100 / total, never above 100 (a server can
+// send more than it declared, and a decoded body is longer than the encoded
+// length that content-length counts).
+int download_percent(qint64 downloaded, qint64 total);

@@ -1,0 +1,338 @@
+#include "support/https_fixture.h"
+#include "transfer/download.h"
+#include "transfer/http_client.h"
+#include "window/paths.h"
+#include "window/status.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Records each text the status line paints, which is what the user sees.
+class ShownTexts : public QObject {
+  public:
+    explicit ShownTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint &&
+            (texts.isEmpty() || texts.last() != label_->text()))
+            texts << label_->text();
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+};
+
+std::string body_of(int size) {
+    std::string body;
+    for (int i = 0; i < size; ++i)
+        body += static_cast<char>('A' + i % 26);
+    return body;
+}
+
+QString sha256(const std::string& data) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+// A shown window, its bridge and a resource directory; runs the download
+// on a real second thread while this thread keeps the event loop going.
+struct Harness {
+    QTemporaryDir dir;
+    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
+    UiBridge bridge{w->root.get()};
+    WorkerLink link{bridge, *w};
+    ResourcePaths paths = resource_paths(dir.path());
+    ShownTexts shown{w->status_line};
+    QList<int> bar_values;
+    DownloadOptions options;
+
+    Harness() {
+        w->root->show();
+        QTest::qWaitForWindowExposed(w->root.get());
+        shown.texts.clear();
+        QObject::connect(w->progress, &QProgressBar::valueChanged,
+                         [this](int v) { bar_values << v; });
+        options.connect_timeout = std::chrono::seconds(5);
+        options.stall_timeout = std::chrono::seconds(5);
+    }
+    ~Harness() { bridge.close(); }
+
+    // The failure's message, or empty on success. `during` runs on the UI
+    // thread when the bar first moves.
+    QString download(const Json& catalogue, const QString& selection,
+                     const std::function<void()>& during = {}) {
+        w->firmware_var = selection;
+        if (during)
+            QObject::connect(w->progress, &QProgressBar::valueChanged, w->progress, during,
+                             Qt::SingleShotConnection);
+        QString error;
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            try {
+                download_firmware(link, catalogue, paths, options);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+        QCoreApplication::processEvents();
+        return error;
+    }
+
+    std::string stored() const {
+        QFile file(paths.HEX_FILE);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll().toStdString();
+    }
+};
+
+Json catalogue_with(const std::string& url, const std::optional<QString>& digest = {}) {
+    Json entry = {{"description", "test build"}, {"url", url}};
+    if (digest)
+        entry["sha256"] = digest->toStdString();
+    return Json{{"Build", entry}};
+}
+
+} // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+    CurlGlobal curl_;
+
+  private slots:
+    void parse_content_length_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("expected"); // -1: fails
+        QTest::newRow("number") << "10000" << qint64(10000);
+        QTest::newRow("zero") << "0" << qint64(0);
+        QTest::newRow("large") << "68719476736" << qint64(68719476736);
+        QTest::newRow("words") << "ten" << qint64(-1);
+        QTest::newRow("trailing text") << "12abc" << qint64(-1);
+        QTest::newRow("negative") << "-5" << qint64(-1);
+        QTest::newRow("fraction") << "1.5" << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+    }
+    void parse_content_length() {
+        QFETCH(QString, value);
+        QFETCH(qint64, expected);
+        const std::optional<std::string> field = value.toStdString();
+        if (expected < 0)
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, ::parse_content_length(field));
+        else
+            QCOMPARE(::parse_content_length(field), expected);
+    }
+    void absent_content_length_is_zero() { QCOMPARE(::parse_content_length(std::nullopt), 0); }
+
+    void download_percent_data() {
+        QTest::addColumn<qint64>("downloaded");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first piece") << qint64(4096) << qint64(10000) << 40;
+        QTest::newRow("truncated, not rounded") << qint64(8192) << qint64(10000) << 81;
+        QTest::newRow("all") << qint64(10000) << qint64(10000) << 100;
+        QTest::newRow("more than declared") << qint64(30000) << qint64(10000) << 100;
+        QTest::newRow("64 GiB, no overflow") << qint64(1) << qint64(68719476736) << 0;
+        QTest::newRow("half of 64 GiB") << qint64(34359738368) << qint64(68719476736) << 50;
+    }
+    void download_percent() {
+        QFETCH(qint64, downloaded);
+        QFETCH(qint64, total);
+        QFETCH(int, expected);
+        QCOMPARE(::download_percent(downloaded, total), expected);
+    }
+
+    void verify_firmware_data() {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("matches");
+        const QString digest = sha256(body_of(10000));
+        QTest::newRow("lower case") << digest << true;
+        QTest::newRow("upper case") << digest.toUpper() << true;
+        QTest::newRow("trailing space") << digest + " " << false;
+        QTest::newRow("other digest") << sha256("other") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void verify_firmware() {
+        QFETCH(QString, expected);
+        QFETCH(bool, matches);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("firmware.hex"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(body_of(10000)));
+        file.close();
+        QCOMPARE(::verify_firmware(file.fileName(), expected), matches);
+    }
+    void verify_missing_file_fails() {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 ::verify_firmware("/nonexistent/firmware.hex", sha256("")));
+    }
+
+    void percent_steps_follow_the_pieces() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(10000)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.shown.texts, QStringList({"Downloading firmware...", "Downloading 40%",
+                                             "Downloading 81%", "Downloading 100%"}));
+        QCOMPARE(h.bar_values, QList<int>({40, 81, 100}));
+        QCOMPARE(h.stored(), body_of(10000));
+    }
+
+    void no_content_length_shows_no_percentage() {
+        HttpsFixture server(
+            nlohmann::json{{"/fw.hex", {{"body", body_of(20000)}, {"content_length", nullptr}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.shown.texts, QStringList({"Downloading firmware..."}));
+        QCOMPARE(h.w->progress->value(), 0);
+        QCOMPARE(h.stored(), body_of(20000));
+    }
+
+    void digests_data() {
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("verifies");
+        const QString good = sha256(body_of(5000));
+        QTest::newRow("lower case") << good << QString() << true;
+        QTest::newRow("upper case") << good.toUpper() << QString() << true;
+        QTest::newRow("empty: not verified") << QString("") << QString() << false;
+        QTest::newRow("mismatch") << sha256("x") << "Firmware verification failed" << true;
+    }
+    void digests() {
+        QFETCH(QString, digest);
+        QFETCH(QString, error);
+        QFETCH(bool, verifies);
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), digest), "Build"), error);
+        QCOMPARE(h.shown.texts.contains("Verifying firmware..."), verifies);
+        QCOMPARE(h.stored(), body_of(5000));
+    }
+
+    void error_page_is_stored_then_fails_verification() {
+        const std::string page = "<html><body>Not Found</body></html>";
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"status", 404}, {"body", page}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), sha256(body_of(10))), "Build"),
+                 QStringLiteral("Firmware verification failed"));
+        QCOMPARE(h.stored(), page);
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), page);
+    }
+
+    void redirect_is_followed() {
+        HttpsFixture server(nlohmann::json{{"/old.hex", {{"redirect_to", "{https}/fw.hex"}}},
+                                           {"/fw.hex", {{"body", body_of(3000)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/old.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), body_of(3000));
+        QCOMPARE(h.shown.texts.last(), QStringLiteral("Downloading 100%"));
+    }
+
+    void gzip_body_is_stored_decoded_and_percent_stays_in_range() {
+        HttpsFixture server(
+            nlohmann::json{{"/fw.hex", {{"body", body_of(200000)}, {"gzip", true}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), body_of(200000));
+        QVERIFY(!h.bar_values.isEmpty());
+        for (int v : h.bar_values)
+            QVERIFY(v >= 0 && v <= 100);
+        QCOMPARE(h.bar_values.last(), 100);
+    }
+
+    void failures_data() {
+        QTest::addColumn<Json>("route");
+        QTest::addColumn<QString>("error_contains");
+        QTest::newRow("body cut short")
+            << Json{{"body", body_of(50000)}, {"drop_after_bytes", 20000}} << "";
+        QTest::newRow("stalls mid-body")
+            << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "";
+        QTest::newRow("content-length not a number")
+            << Json{{"body", "abc"}, {"content_length", "three"}} << "content-length";
+        QTest::newRow("redirect to file") << Json{{"redirect_to", "file:///etc/passwd"}} << "";
+    }
+    void failures() {
+        QFETCH(Json, route);
+        QFETCH(QString, error_contains);
+        HttpsFixture server(nlohmann::json{{"/fw.hex", route}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        h.options.stall_timeout = std::chrono::seconds(2);
+        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        QVERIFY2(!error.isEmpty(), "the download should have failed");
+        QVERIFY2(error.contains(error_contains, Qt::CaseInsensitive), qPrintable(error));
+        QVERIFY(!h.shown.texts.contains("Downloading 100%"));
+    }
+
+    void bad_entries_fail_data() {
+        QTest::addColumn<Json>("entry");
+        QTest::addColumn<QString>("error_contains");
+        QTest::newRow("no url") << Json{{"description", "x"}} << "no download address";
+        QTest::newRow("url not text") << Json{{"url", 12}} << "no download address";
+        QTest::newRow("not a URL") << Json{{"url", "not a url"}} << "not a valid URL";
+        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}} << "";
+        QTest::newRow("digest not text")
+            << Json{{"url", "https://127.0.0.1:1/x"}, {"sha256", 5}} << "not text";
+    }
+    void bad_entries_fail() {
+        QFETCH(Json, entry);
+        QFETCH(QString, error_contains);
+        Harness h;
+        const QString error = h.download(Json{{"Build", entry}}, "Build");
+        QVERIFY2(!error.isEmpty(), "the download should have failed");
+        QVERIFY2(error.contains(error_contains), qPrintable(error));
+        QCOMPARE(h.stored(), std::string("<missing>"));
+    }
+
+    void unwritable_firmware_file_fails_with_platform_message() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QVERIFY(QDir().mkpath(h.paths.HEX_FILE)); // a directory stands where the file goes
+        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        QVERIFY2(error.contains("Could not create the firmware file"), qPrintable(error));
+        QVERIFY2(error.contains("directory", Qt::CaseInsensitive), qPrintable(error));
+    }
+
+    // The user picks another tile while the first build downloads.
+    void selection_is_read_once_at_the_start() {
+        HttpsFixture server(
+            nlohmann::json{{"/a.hex", {{"body", body_of(30000)}, {"piece_delay_s", 0.02}}},
+                           {"/b.hex", {{"body", "other build"}}}});
+        Json catalogue = {{"A", {{"url", server.url("/a.hex")}}},
+                          {"B", {{"url", server.url("/b.hex")}}}};
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue, "A", [&h] { h.w->firmware_var = "B"; }), QString());
+        QCOMPARE(h.w->firmware_var, QStringLiteral("B"));
+        QCOMPARE(h.stored(), body_of(30000));
+        QCOMPARE(server.requests().size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(TestDownload)
+#include "test_download.moc"
