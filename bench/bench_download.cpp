@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
     int status = 0;
-    std::atomic<bool> done = false;
     std::thread worker([&] {
         try {
             download_firmware(link, catalogue, paths, {.ca_bundle = argv[2]});
@@ -36,10 +34,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
             status = 1;
         }
-        done = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QApplication::exec(); // the real program's event loop serves the worker
     worker.join();
     bridge.close();
     return status;
