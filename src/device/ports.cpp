@@ -6,6 +6,9 @@
 #include <thread>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // keep std::min and std::max usable
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -78,8 +81,11 @@ void touch_port(const QString& name) {
         return; // missing, busy or refused
     // A port another program holds exclusively (as Qt's QSerialPort does) is
     // left alone: root may open it anyway, but must not change its speed.
+    bool held = false;
+#ifdef TIOCGEXCL
     int exclusive = 0;
-    const bool held = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    held = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+#endif
     termios settings{};
     if (!held && tcgetattr(fd, &settings) == 0) {
         cfsetispeed(&settings, B1200);
