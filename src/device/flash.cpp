@@ -1,0 +1,134 @@
+#include "flash.h"
+
+#include <QProcess>
+#include <optional>
+#include <stdexcept>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // keep std::min and std::max usable
+#endif
+#include <windows.h>
+#endif
+
+namespace {
+
+// How often the watchdog looks at the tool while it runs.
+constexpr std::chrono::milliseconds WATCH_STEP{100};
+
+const QString ENDED_LINE = QStringLiteral("The programmer stopped responding and was ended.");
+const QString CRASHED_LINE = QStringLiteral("The programmer ended abnormally.");
+
+// Busy from construction to destruction. Stopping goes through the bridge,
+// which throws once the window is gone; there is nothing left to show then.
+struct BusyBar {
+    WorkerLink& link;
+    explicit BusyBar(WorkerLink& l) : link(l) {
+        set_indeterminate(link);
+        start_busy(link);
+    }
+    ~BusyBar() {
+        try {
+            stop_busy(link);
+        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
+    }
+    BusyBar(const BusyBar&) = delete;
+    BusyBar& operator=(const BusyBar&) = delete;
+};
+
+// avrdude writes its messages in the system's 8-bit encoding: UTF-8 here, the
+// ANSI code page on Windows, where file names in them are in that page.
+QString decoded(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+QString with_line(QString text, const QString& line) {
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text + line;
+}
+
+void start(QProcess& tool, const ResourcePaths& paths, const QString& port) {
+    tool.setProgram(paths.AVRDUDE_PATH);
+    tool.setArguments(programmer_arguments(paths, port));
+#ifdef Q_OS_WIN
+    tool.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
+#endif
+    tool.start(QIODevice::ReadOnly);
+}
+
+// Takes what the tool has written since the last look; tells whether it
+// wrote anything. Standard output is read only to keep its pipe flowing.
+bool collect(QProcess& tool, QByteArray& errors) {
+    const QByteArray out = tool.readAllStandardOutput();
+    const QByteArray err = tool.readAllStandardError();
+    errors += err;
+    return !out.isEmpty() || !err.isEmpty();
+}
+
+// Waits for the tool's end, reading both streams meanwhile so that it never
+// blocks on a full pipe. Returns false when it fell silent and was ended.
+bool wait_watched(QProcess& tool, QByteArray& errors, std::chrono::milliseconds silence_limit) {
+    auto last_heard = std::chrono::steady_clock::now();
+    while (!tool.waitForFinished(int(WATCH_STEP.count())) && tool.state() != QProcess::NotRunning) {
+        const auto now = std::chrono::steady_clock::now();
+        if (collect(tool, errors)) {
+            last_heard = now;
+        } else if (now - last_heard >= silence_limit) {
+            tool.kill();
+            tool.waitForFinished(-1);
+            collect(tool, errors);
+            return false;
+        }
+    }
+    collect(tool, errors);
+    return true;
+}
+
+// The failure message of one run, or an empty optional when it succeeded.
+std::optional<QString> run_programmer(const ResourcePaths& paths, const QString& port,
+                                      std::chrono::milliseconds silence_limit) {
+    QProcess tool;
+    start(tool, paths, port);
+    if (!tool.waitForStarted(-1))
+        return tool.errorString();
+    QByteArray errors;
+    if (!wait_watched(tool, errors, silence_limit))
+        return with_line(decoded(errors), ENDED_LINE);
+    if (tool.exitStatus() == QProcess::CrashExit)
+        return with_line(decoded(errors), CRASHED_LINE);
+    if (tool.exitCode() != 0 && errors.isEmpty()) // an empty error box would say nothing
+        return QStringLiteral("The programmer failed with exit status %1.").arg(tool.exitCode());
+    if (tool.exitCode() != 0)
+        return decoded(errors);
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList programmer_arguments(const ResourcePaths& paths, const QString& port) {
+    return {
+        QStringLiteral("-C"),
+        paths.AVRDUDE_CONF,
+        QStringLiteral("-patmega32u4"),
+        QStringLiteral("-cavr109"),
+        QStringLiteral("-P") + port,
+        QStringLiteral("-b57600"),
+        QStringLiteral("-D"),
+        QStringLiteral("-Uflash:w:") + paths.HEX_FILE + QStringLiteral(":i"),
+    };
+}
+
+void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& port,
+                  std::chrono::milliseconds silence_limit) {
+    log(link, QStringLiteral("Flashing firmware..."));
+    std::optional<QString> failure;
+    {
+        const BusyBar busy(link);
+        failure = run_programmer(paths, port, silence_limit);
+    }
+    if (failure)
+        throw std::runtime_error(failure->toStdString());
+}

@@ -1,0 +1,26 @@
+// Writing the firmware file into the device through avrdude, which talks to
+// the bootloader on the given port. The progress bar shows its busy animation
+// while the tool runs.
+#pragma once
+
+#include "window/paths.h"
+#include "window/status.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+
+// A tool that has written nothing for this long is taken to hang: avrdude
+// spins for ever when the device goes away during a write. Healthy runs print
+// progress every few tens of milliseconds and error lines at least every 5 s.
+constexpr std::chrono::milliseconds PROGRAMMER_SILENCE_LIMIT{30'000};
+
+// The tool's arguments after its path, each one item, nothing quoted.
+QStringList programmer_arguments(const ResourcePaths& paths, const QString& port);
+
+// Runs the tool on `port` and waits for it. Fails with the platform's message
+// when it cannot start, with its standard error when it exits with a status
+// other than 0, and with its standard error and a line of explanation when
+// it crashed or had to be ended. Update worker only.
+void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& port,
+                  std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT);

@@ -1,0 +1,140 @@
+#include "ports.h"
+
+#include <QSerialPortInfo>
+#include <array>
+#include <exception>
+#include <thread>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // keep std::min and std::max usable
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Compared case-sensitively, as the device and its clones describe themselves.
+constexpr std::array DEVICE_MARKS = {"Arduino", "USB Serial", "Leonardo"};
+
+bool is_device(const QString& description) {
+    for (const char* mark : DEVICE_MARKS)
+        if (description.contains(QLatin1String(mark), Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+// On Windows the listed name ("COM5") is what avrdude takes and the user
+// knows; on Linux and macOS only the device path ("/dev/ttyACM0") opens the
+// port, for avrdude as for open().
+QString port_name(const QSerialPortInfo& info) {
+#ifdef Q_OS_WIN
+    return info.portName();
+#else
+    return info.systemLocation();
+#endif
+}
+
+std::vector<PortInfo> list_system_ports() {
+    std::vector<PortInfo> result;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        result.push_back({port_name(info), info.description()});
+    return result;
+}
+
+} // namespace
+
+SerialPorts system_ports() {
+    return {.list = list_system_ports, .touch = touch_port};
+}
+
+#ifdef Q_OS_WIN
+
+void touch_port(const QString& name) {
+    // "COM10" and above open only through the device namespace.
+    const QString path = name.startsWith(QLatin1String("\\\\.\\")) ? name : "\\\\.\\" + name;
+    const HANDLE port =
+        CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (port == INVALID_HANDLE_VALUE)
+        return; // missing, or open elsewhere
+    DCB settings{};
+    settings.DCBlength = sizeof settings;
+    if (GetCommState(port, &settings)) {
+        settings.BaudRate = 1200;
+        settings.fDtrControl = DTR_CONTROL_ENABLE; // dropped again on close
+        SetCommState(port, &settings);
+    }
+    CloseHandle(port);
+}
+
+#else
+
+void touch_port(const QString& name) {
+    const int fd = ::open(name.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return; // missing, busy or refused
+    // A port another program holds exclusively (as Qt's QSerialPort does) is
+    // left alone: root may open it anyway, but must not change its speed.
+    bool held = false;
+#ifdef TIOCGEXCL
+    int exclusive = 0;
+    held = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+#endif
+    termios settings{};
+    if (!held && tcgetattr(fd, &settings) == 0) {
+        cfsetispeed(&settings, B1200);
+        cfsetospeed(&settings, B1200);
+        settings.c_cflag |= HUPCL; // drop DTR on close: that is what restarts the device
+        tcsetattr(fd, TCSANOW, &settings);
+    }
+    ::close(fd);
+}
+
+#endif
+
+PollClock real_clock() {
+    return {.now = [] { return std::chrono::steady_clock::now(); },
+            .sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
+}
+
+std::set<QString> get_ports(const SerialPorts& ports) {
+    std::set<QString> names;
+    for (const PortInfo& port : ports.list())
+        names.insert(port.name);
+    return names;
+}
+
+std::optional<QString> find_device(const SerialPorts& ports) {
+    for (const PortInfo& port : ports.list())
+        if (is_device(port.description))
+            return port.name;
+    return std::nullopt;
+}
+
+void trigger_bootloader(const SerialPorts& ports, const QString& port) {
+    try {
+        ports.touch(port);
+    } catch (const std::exception&) {
+        // A touch that did not work shows as no new port appearing.
+    }
+}
+
+std::optional<QString> wait_for_new_port(const SerialPorts& ports,
+                                         const std::set<QString>& old_ports,
+                                         std::chrono::milliseconds timeout,
+                                         const PollClock& clock) {
+    const auto start = clock.now();
+    while (clock.now() - start < timeout) {
+        for (const QString& name : get_ports(ports))
+            if (!old_ports.contains(name))
+                return name;
+        clock.sleep(NEW_PORT_POLL);
+    }
+    return std::nullopt;
+}

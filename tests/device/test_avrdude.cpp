@@ -1,0 +1,272 @@
+// The device steps end to end: the real avrdude writes a real program into
+// the simulated device, found, touched and waited for as the update does it.
+#include "device/flash.h"
+#include "device/simulated_ports.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int FLASH_SIZE = 32 * 1024;
+constexpr int APPLICATION_SIZE = 28 * 1024;
+// Long enough for the simulator's re-enumeration, far below the bootloader's wait.
+constexpr std::chrono::milliseconds WAIT_LIMIT{2000};
+const QString ENDED_LINE = "The programmer stopped responding and was ended.";
+
+template <typename F> void on_worker(F body) {
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        body();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_file(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// The simulator in its own temporary directory; it ends when we close its input.
+struct Simulator {
+    QTemporaryDir dir;
+    QProcess process;
+
+    explicit Simulator(const QStringList& options = {}) {
+        process.start("python3", QStringList{DEVICE_SIM, dir.path()} + options);
+    }
+    ~Simulator() {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished();
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    bool ready() {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(10000))
+                return false;
+        return process.readLine() == "ready\n";
+    }
+    [[nodiscard]] SerialPorts ports() const { return simulated_ports(dir.filePath("ports.json")); }
+    [[nodiscard]] QString port(const char* name) const { return dir.filePath(name); }
+    // Written by the simulator when the programmer leaves the bootloader.
+    [[nodiscard]] QByteArray flash() const { return read_file(dir.filePath("flash.bin")); }
+};
+
+// A resource directory holding the system's avrdude, its configuration and
+// the firmware file.
+struct Resources {
+    QTemporaryDir root;
+    ResourcePaths paths;
+
+    explicit Resources(const QByteArray& hex, bool with_conf = true) {
+        const QString dir = root.filePath("Korvane Updater");
+        QDir().mkpath(dir);
+        paths = resource_paths(dir);
+        QFile::link(AVRDUDE_PROGRAM, paths.AVRDUDE_PATH);
+        if (with_conf)
+            QFile::link(AVRDUDE_SYSTEM_CONF, paths.AVRDUDE_CONF);
+        write_file(paths.HEX_FILE, hex);
+    }
+};
+
+// A 28 KiB image filling the application area, as Intel HEX.
+QByteArray full_image(QByteArray& binary) {
+    binary.resize(APPLICATION_SIZE);
+    QRandomGenerator random(32);
+    for (char& byte : binary)
+        byte = char(random.bounded(256));
+    QTemporaryDir dir;
+    write_file(dir.filePath("image.bin"), binary);
+    QProcess::execute(AVR_OBJCOPY, {"-I", "binary", "-O", "ihex", dir.filePath("image.bin"),
+                                    dir.filePath("image.hex")});
+    return read_file(dir.filePath("image.hex"));
+}
+
+QByteArray padded(const QByteArray& image) {
+    return image.leftJustified(FLASH_SIZE, char(0xFF));
+}
+
+// What the update does with the device: find it, touch it, wait for the
+// bootloader, flash on the port found.
+struct Run {
+    std::optional<QString> device;
+    std::optional<QString> bootloader;
+    std::optional<QString> failure;
+};
+
+Run update_device(const SerialPorts& ports, const ResourcePaths& paths,
+                  std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT) {
+    const auto w = build_window(QString(), QSize(1366, 768));
+    UiBridge bridge(w->root.get());
+    WorkerLink link{bridge, *w};
+    Run run;
+    on_worker([&] {
+        run.device = find_device(ports);
+        if (!run.device)
+            return;
+        const std::set<QString> old_ports = get_ports(ports);
+        trigger_bootloader(ports, *run.device);
+        run.bootloader = wait_for_new_port(ports, old_ports, WAIT_LIMIT);
+        try {
+            flash_device(link, paths, run.bootloader.value_or(*run.device), silence_limit);
+        } catch (const std::runtime_error& e) {
+            run.failure = QString::fromStdString(e.what());
+        }
+    });
+    bridge.close();
+    if (w->progress->maximum() != 100 || !w->progress_indeterminate)
+        run.failure = run.failure.value_or("") + "\n(bar not at rest)";
+    return run;
+}
+
+// avrdude's own standard error for the same command line, run directly.
+QByteArray direct_errors(const ResourcePaths& paths, const QString& port) {
+    QProcess tool;
+    tool.start(paths.AVRDUDE_PATH, programmer_arguments(paths, port));
+    tool.waitForFinished(60000);
+    return tool.readAllStandardError();
+}
+
+// The bootloader's port after a touch of the device's, found as the update does.
+std::optional<QString> enter_bootloader(const SerialPorts& ports) {
+    const auto device = find_device(ports);
+    if (!device)
+        return std::nullopt;
+    const auto old_ports = get_ports(ports);
+    trigger_bootloader(ports, *device);
+    return wait_for_new_port(ports, old_ports, WAIT_LIMIT);
+}
+
+} // namespace
+
+class TestAvrdude : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void writes_the_image_byte_for_byte_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("small program") << false;
+        QTest::newRow("whole application area") << true;
+    }
+    void writes_the_image_byte_for_byte() {
+        QFETCH(bool, full);
+        QByteArray binary = read_file(FIRMWARE_BIN);
+        const QByteArray hex = full ? full_image(binary) : read_file(FIRMWARE_HEX);
+        QVERIFY(!binary.isEmpty() && !hex.isEmpty());
+        Simulator sim;
+        QVERIFY(sim.ready());
+        const Resources res(hex);
+
+        const Run run = update_device(sim.ports(), res.paths);
+        QCOMPARE(run.device, std::optional(sim.port("ttyACM0")));
+        QCOMPARE(run.bootloader, std::optional(sim.port("ttyACM1")));
+        QVERIFY2(!run.failure, qPrintable(run.failure.value_or("")));
+        QCOMPARE(sim.flash().size(), FLASH_SIZE);
+        QVERIFY(sim.flash() == padded(binary));
+        // The device has left its bootloader: its own port is back.
+        QTRY_COMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
+    }
+
+    void wrong_signature_fails_with_avrdudes_errors() {
+        Simulator sim({"--fault", "wrong-signature"});
+        QVERIFY(sim.ready());
+        const Resources res(read_file(FIRMWARE_HEX));
+        const Run run = update_device(sim.ports(), res.paths);
+        QVERIFY(run.bootloader);
+        QVERIFY(run.failure);
+        QVERIFY2(run.failure->contains("expected signature for ATmega32U4 is 1E 95 87"),
+                 qPrintable(*run.failure));
+        QVERIFY(sim.flash() == padded({}));
+
+        // Unchanged: what avrdude says when run by hand on the same device,
+        // once it has left its bootloader.
+        QTRY_COMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
+        const auto again = enter_bootloader(sim.ports());
+        QVERIFY(again);
+        QCOMPARE(*run.failure, QString::fromLocal8Bit(direct_errors(res.paths, *again)));
+    }
+
+    void missing_configuration_fails_with_avrdudes_errors() {
+        Simulator sim;
+        QVERIFY(sim.ready());
+        const Resources res(read_file(FIRMWARE_HEX), false);
+        const Run run = update_device(sim.ports(), res.paths);
+        QVERIFY(run.failure);
+        QVERIFY2(run.failure->contains("unable to process system wide configuration file"),
+                 qPrintable(*run.failure));
+        QVERIFY(run.bootloader);
+        QCOMPARE(*run.failure, QString::fromLocal8Bit(direct_errors(res.paths, *run.bootloader)));
+    }
+
+    // avrdude 7.1 spins for ever once the device is gone; the watchdog ends it.
+    void device_vanishing_mid_write_ends_in_failure() {
+        Simulator sim({"--fault", "vanish", "--vanish-after-pages", "2"});
+        QVERIFY(sim.ready());
+        QByteArray binary;
+        const Resources res(full_image(binary));
+        const Run run = update_device(sim.ports(), res.paths, 1500ms);
+        QVERIFY(run.bootloader);
+        QVERIFY(run.failure);
+        QVERIFY2(run.failure->contains("avrdude: writing 28672 bytes flash"),
+                 qPrintable(*run.failure));
+        QVERIFY2(run.failure->endsWith("\n" + ENDED_LINE), qPrintable(*run.failure));
+        QVERIFY(sim.flash() == padded(binary.left(256))); // the two pages written
+        QTRY_VERIFY(get_ports(sim.ports()).empty());
+    }
+
+    void silent_bootloader_ends_in_failure() {
+        Simulator sim({"--fault", "silent"});
+        QVERIFY(sim.ready());
+        const Resources res(read_file(FIRMWARE_HEX));
+        const Run run = update_device(sim.ports(), res.paths, 1500ms);
+        QVERIFY(run.bootloader);
+        QVERIFY(run.failure);
+        QVERIFY2(run.failure->endsWith(ENDED_LINE), qPrintable(*run.failure));
+    }
+
+    void no_bootloader_port_after_the_touch() {
+        Simulator sim({"--fault", "no-bootloader"});
+        QVERIFY(sim.ready());
+        QVERIFY(!enter_bootloader(sim.ports()));
+        QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
+    }
+
+    // No new name: the device's own port stays in use, and there the
+    // bootloader answers.
+    void bootloader_under_the_old_name() {
+        Simulator sim({"--fault", "same-name"});
+        QVERIFY(sim.ready());
+        const Resources res(read_file(FIRMWARE_HEX));
+        const Run run = update_device(sim.ports(), res.paths);
+        QCOMPARE(run.device, std::optional(sim.port("ttyACM0")));
+        QVERIFY(!run.bootloader);
+        QVERIFY2(!run.failure, qPrintable(run.failure.value_or("")));
+        QVERIFY(sim.flash() == padded(read_file(FIRMWARE_BIN)));
+    }
+};
+
+QTEST_MAIN(TestAvrdude)
+#include "test_avrdude.moc"

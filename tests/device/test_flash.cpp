@@ -1,0 +1,254 @@
+#include "device/flash.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <optional>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs `body` on a real second thread while the UI thread keeps its event
+// loop going; `each_turn` runs on the UI thread between event rounds.
+template <typename F, typename G> void on_worker(F body, G each_turn) {
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        body();
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        each_turn();
+    }
+    worker.join();
+}
+
+// A resource directory whose programmer is a shell script standing in for
+// avrdude. Every fake first records its argument vector in `argv`, one item
+// per NUL-terminated string, its own path first.
+struct FakeTool {
+    QTemporaryDir root;
+    QString dir;
+    ResourcePaths paths;
+
+    explicit FakeTool(const QString& body, const QString& dir_name = "resources") {
+        dir = root.filePath(dir_name);
+        QDir().mkpath(dir);
+        paths = resource_paths(dir);
+        QFile script(paths.AVRDUDE_PATH);
+        if (!script.open(QIODevice::WriteOnly))
+            return;
+        script.write("#!/bin/sh\n"
+                     "{ printf '%s\\0' \"$0\"; for a; do printf '%s\\0' \"$a\"; done; } "
+                     "> \"$(dirname \"$0\")/argv\"\n");
+        script.write(body.toUtf8() + "\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    [[nodiscard]] QStringList recorded_argv() const {
+        QFile f(dir + "/argv");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList items = QString::fromUtf8(f.readAll()).split(QChar(0));
+        items.removeLast(); // after the last terminator
+        return items;
+    }
+};
+
+struct Outcome {
+    std::optional<QString> failure; // the message, or nothing on success
+    bool busy_seen = false;         // the bar animated while the tool ran
+};
+
+Outcome flash(Window& w, const ResourcePaths& paths, const QString& port,
+              std::chrono::milliseconds limit = PROGRAMMER_SILENCE_LIMIT) {
+    Outcome outcome;
+    UiBridge bridge(w.root.get());
+    WorkerLink link{bridge, w};
+    on_worker(
+        [&] {
+            try {
+                flash_device(link, paths, port, limit);
+            } catch (const std::runtime_error& e) {
+                outcome.failure = QString::fromStdString(e.what());
+            }
+        },
+        [&] { outcome.busy_seen = outcome.busy_seen || w.progress->maximum() == 0; });
+    bridge.close();
+    return outcome;
+}
+
+std::unique_ptr<Window> window() {
+    return build_window(QString(), QSize(1366, 768));
+}
+
+// After every outcome: the text shown, the animation stopped, the bar at rest
+// in indeterminate mode.
+void check_bar_at_rest(const Window& w) {
+    QCOMPARE(w.status_line->text(), QStringLiteral("Flashing firmware..."));
+    QVERIFY(w.progress_indeterminate);
+    QCOMPARE(w.progress->minimum(), 0);
+    QCOMPARE(w.progress->maximum(), 100);
+    QCOMPARE(w.progress->value(), 0);
+}
+
+} // namespace
+
+class TestFlash : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void passes_the_nine_arguments_data() {
+        QTest::addColumn<QString>("dir_name");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("plain") << "resources"
+                               << "/dev/ttyACM1";
+        QTest::newRow("port with spaces")
+            << "resources"
+            << "/dev/serial/by-id/usb-Arduino LLC Arduino Leonardo-if00";
+        QTest::newRow("port with shell characters") << "resources"
+                                                    << "COM3; rm -rf \"$HOME\" *'";
+        QTest::newRow("directory with spaces") << "Program Files/Korvane Updater"
+                                               << "COM3";
+        QTest::newRow("directory with a colon") << "C:/Users/Ana Lee/updater"
+                                                << "COM12";
+        QTest::newRow("non-ASCII directory") << "Übersetzung/Gerät"
+                                             << "/dev/ttyACM0";
+    }
+    void passes_the_nine_arguments() {
+        QFETCH(QString, dir_name);
+        QFETCH(QString, port);
+        FakeTool tool("exit 0", dir_name);
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, port);
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
+        const QString dir = tool.dir;
+        QCOMPARE(tool.recorded_argv(), (QStringList{
+                                           dir + "/avrdude",
+                                           "-C",
+                                           dir + "/avrdude.conf",
+                                           "-patmega32u4",
+                                           "-cavr109",
+                                           "-P" + port,
+                                           "-b57600",
+                                           "-D",
+                                           "-Uflash:w:" + dir + "/firmware.hex:i",
+                                       }));
+    }
+
+    void outcome_of_the_tool_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("status 0") << "exit 0" << false << "";
+        QTest::newRow("status 0 with standard error")
+            << "printf 'avrdude: warning: stale lock\\navrdude done.  Thank you.\\n' >&2; exit 0"
+            << false << "";
+        QTest::newRow("status 0 with standard output") << "echo Writing; exit 0" << false << "";
+        QTest::newRow("two lines of standard error")
+            << "printf 'avrdude: ser_open(): cannot open port COM9\\navrdude done.  Thank you.\\n' "
+               ">&2; exit 1"
+            << true << "avrdude: ser_open(): cannot open port COM9\navrdude done.  Thank you.\n";
+        QTest::newRow("standard output is not the message")
+            << "echo 'Reading | ####'; printf '  verification mismatch' >&2; echo more; exit 2"
+            << true << "  verification mismatch";
+        QTest::newRow("UTF-8 text") << "printf 'Gerät „COM3“ nicht gefunden\\n' >&2; exit 1" << true
+                                    << "Gerät „COM3“ nicht gefunden\n";
+        QTest::newRow("status 1 and nothing said")
+            << "exit 1" << true << "The programmer failed with exit status 1.";
+        QTest::newRow("killed by a signal")
+            << "printf 'avrdude: writing flash' >&2; kill -KILL $$" << true
+            << "avrdude: writing flash\nThe programmer ended abnormally.";
+        QTest::newRow("crashes silently")
+            << "kill -SEGV $$" << true << "The programmer ended abnormally.";
+    }
+    void outcome_of_the_tool() {
+        QFETCH(QString, body);
+        QFETCH(bool, fails);
+        QFETCH(QString, message);
+        FakeTool tool(body);
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        QCOMPARE(outcome.failure.has_value(), fails);
+        if (fails)
+            QCOMPARE(*outcome.failure, message);
+        check_bar_at_rest(*w);
+    }
+
+    void tool_that_cannot_start_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << false << "No such file or directory";
+        QTest::newRow("not executable") << true << "Permission denied";
+    }
+    void tool_that_cannot_start() {
+        QFETCH(bool, present);
+        QFETCH(QString, reason);
+        FakeTool tool("exit 0");
+        if (present)
+            QFile::setPermissions(tool.paths.AVRDUDE_PATH, QFile::ReadOwner | QFile::WriteOwner);
+        else
+            QFile::remove(tool.paths.AVRDUDE_PATH);
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        QVERIFY(outcome.failure);
+        QVERIFY2(outcome.failure->contains(reason), qPrintable(*outcome.failure));
+        check_bar_at_rest(*w);
+    }
+
+    void bar_is_busy_while_the_tool_runs() {
+        FakeTool tool("sleep 0.3");
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        QVERIFY(!outcome.failure);
+        QVERIFY(outcome.busy_seen);
+        check_bar_at_rest(*w);
+    }
+
+    // Both pipes must be read while waiting, or the tool blocks on the first full one.
+    void tool_writing_megabytes_to_both_streams() {
+        FakeTool tool("head -c 3000000 /dev/zero | tr '\\0' e >&2 &\n"
+                      "head -c 5000000 /dev/zero | tr '\\0' o\n"
+                      "wait; exit 3");
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->size(), 3000000);
+        QCOMPARE(outcome.failure->count('e'), 3000000);
+        check_bar_at_rest(*w);
+    }
+
+    void silent_tool_is_ended() {
+        FakeTool tool("printf 'avrdude: writing flash (1024 bytes):\\n\\nWriting | ##' >&2\n"
+                      "exec sleep 60");
+        const auto w = window();
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome outcome = flash(*w, tool.paths, "COM3", 500ms);
+        QVERIFY(std::chrono::steady_clock::now() - started < 30s); // ended, not waited for
+        QVERIFY(outcome.failure);
+        QCOMPARE(*outcome.failure, "avrdude: writing flash (1024 bytes):\n\nWriting | ##\n"
+                                   "The programmer stopped responding and was ended.");
+        check_bar_at_rest(*w);
+    }
+
+    // Output now and then keeps the watchdog away, on either stream.
+    void tool_that_keeps_talking_is_left_alone() {
+        FakeTool tool("for i in 1 2 3 4 5 6 7 8; do printf '#' >&2; sleep 0.1; printf x; sleep "
+                      "0.1; done; exit 0");
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3", 1s);
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
+        check_bar_at_rest(*w);
+    }
+
+    void silence_limit_is_thirty_seconds() { QCOMPARE(PROGRAMMER_SILENCE_LIMIT, 30s); }
+};
+
+QTEST_MAIN(TestFlash)
+#include "test_flash.moc"
