@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,10 +56,10 @@ QLabel* make_label(const QString& text, const QFont& font, const QColor& backgro
 // from the window manager. Only presses on its own surface start a drag, not
 // those that its title text or close button pass up to it.
 class TitleBar : public QWidget {
-public:
+  public:
     explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override {
         dragging_ = event->button() == Qt::LeftButton && !childAt(event->position().toPoint());
         if (dragging_)
@@ -70,7 +71,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* /*event*/) override { dragging_ = false; }
 
-private:
+  private:
     QWidget* window_;
     QPoint offset_;
     bool dragging_ = false;
@@ -82,8 +83,8 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
     bar->setFixedHeight(TITLE_BAR_H);
     fill(bar, TITLE_BG);
 
-    auto* title = make_label(QStringLiteral("Korvane Firmware Updater"), ui_font(10, true),
-                             TITLE_BG, bar);
+    auto* title =
+        make_label(QStringLiteral("Korvane Firmware Updater"), ui_font(10, true), TITLE_BG, bar);
     title->setObjectName(QStringLiteral("title_text"));
 
     auto* close = new QPushButton(QStringLiteral("✕"), bar);
@@ -162,9 +163,9 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
     button->setFont(ui_font(12, true));
     button->setFlat(true);
     // A flat button draws black text unless told otherwise.
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background-color: #005A9E; border: none; }"
-        "QPushButton:disabled { color: #a3a3a3; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background-color: #005A9E; border: none; }"
+                       "QPushButton:disabled { color: #a3a3a3; }"));
     const QFontMetrics metrics(button->font());
     button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
                          BUTTON_LINES * metrics.lineSpacing() + 8);
@@ -179,12 +180,25 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
 // Asks for the full height of its tiles, so it is as tall as they are until
 // the column runs out of room and only then scrolls.
 class TileScrollArea : public QScrollArea {
-public:
+  public:
     using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        return widget() ? QSize(0, widget()->sizeHint().height()) : QSize();
+    [[nodiscard]] QSize sizeHint() const override {
+        const QWidget* tiles = widget();
+        if (!tiles)
+            return {};
+        // Wrapped descriptions make the tiles' height depend on their width.
+        const int height = tiles->hasHeightForWidth() ? tiles->heightForWidth(viewport()->width())
+                                                      : tiles->sizeHint().height();
+        return {0, height};
     }
-    QSize minimumSizeHint() const override { return {0, 0}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry(); // the height asked for depends on the width
+    }
 };
 
 QScrollArea* build_tile_area(Window& w, QWidget* parent) {
@@ -220,12 +234,12 @@ void build_main_column(Window& w, const QString& logo_path) {
     w.logo = build_logo(logo_path, w.main_frame);
     if (w.logo)
         place(w.logo, 20, 10);
-    place(make_label(QStringLiteral("Firmware Updater"), ui_font(16, true), CONTENT_BG,
-                     w.main_frame),
-          0, 0);
-    place(make_label(QStringLiteral("Select Firmware"), ui_font(11, true), CONTENT_BG,
-                     w.main_frame),
-          20, 10);
+    place(
+        make_label(QStringLiteral("Firmware Updater"), ui_font(16, true), CONTENT_BG, w.main_frame),
+        0, 0);
+    place(
+        make_label(QStringLiteral("Select Firmware"), ui_font(11, true), CONTENT_BG, w.main_frame),
+        20, 10);
     w.tile_scroll = build_tile_area(w, w.main_frame);
     place(w.tile_scroll, 0, 0, {});
     w.progress = build_progress(w.main_frame);
@@ -270,8 +284,8 @@ std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
     fill(w->main_frame, CONTENT_BG);
     build_main_column(*w, logo_path);
 
-    auto* footer = make_label(QStringLiteral("Do not disconnect device during update"),
-                              ui_font(10), CONTENT_BG, container);
+    auto* footer = make_label(QStringLiteral("Do not disconnect device during update"), ui_font(10),
+                              CONTENT_BG, container);
     footer->setObjectName(QStringLiteral("footer"));
 
     auto* stack = new QVBoxLayout(container);
