@@ -148,15 +148,11 @@ std::optional<std::string> HttpHeaders::find(std::string_view name) const {
     return field->second;
 }
 
-CurlGlobal::CurlGlobal() {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK)
-        throw std::runtime_error(std::string("Could not start the network library: ") +
-                                 curl_easy_strerror(code));
-}
+CurlGlobal::CurlGlobal() noexcept : started_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
 
 CurlGlobal::~CurlGlobal() {
-    curl_global_cleanup();
+    if (started_)
+        curl_global_cleanup();
 }
 
 void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,

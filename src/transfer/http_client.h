@@ -39,12 +39,17 @@ struct HttpHeaders {
 };
 
 // Initialises libcurl for the life of the process; create one in main (and
-// in each test program) before any request, on the main thread.
-struct CurlGlobal {
-    CurlGlobal();
+// in each test program) before any request, on the main thread. Should that
+// fail, each request fails with its own message instead.
+class CurlGlobal {
+  public:
+    CurlGlobal() noexcept;
     ~CurlGlobal();
     CurlGlobal(const CurlGlobal&) = delete;
     CurlGlobal& operator=(const CurlGlobal&) = delete;
+
+  private:
+    bool started_;
 };
 
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;

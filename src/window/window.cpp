@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
@@ -184,10 +185,23 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
 class TileScrollArea : public QScrollArea {
   public:
     using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        return widget() ? QSize(0, widget()->sizeHint().height()) : QSize();
+    [[nodiscard]] QSize sizeHint() const override {
+        const QWidget* tiles = widget();
+        if (!tiles)
+            return {};
+        // Wrapped descriptions make the tiles' height depend on their width.
+        const int height = tiles->hasHeightForWidth() ? tiles->heightForWidth(viewport()->width())
+                                                      : tiles->sizeHint().height();
+        return {0, height};
     }
-    QSize minimumSizeHint() const override { return {0, 0}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry(); // the height asked for depends on the width
+    }
 };
 
 QScrollArea* build_tile_area(Window& w, QWidget* parent) {

@@ -1,0 +1,33 @@
+// The firmware catalogue: fetched once at start-up from the maker's server,
+// its "firmwares" object kept as `firmware_data` (name -> entry, in document
+// order) and one tile made per entry. Entries may carry "description", "url"
+// and "sha256", each text when present. Failures are std::runtime_error.
+#pragma once
+
+#include "transfer/http_client.h"
+#include "window/window.h"
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// A catalogue is a few kilobytes; anything far larger is not one.
+inline constexpr std::size_t CATALOGUE_MAX_BYTES = std::size_t{1024} * 1024;
+
+// The catalogue's GET: https only, 10 s to connect and for each wait for data.
+HttpRequest catalogue_request(std::string url, std::string ca_bundle);
+
+// The document's "firmwares" object; throws when the text is not JSON or
+// has no "firmwares" object.
+nlohmann::ordered_json parse_catalogue(std::string_view document);
+
+// The text for the entry's tile, empty when it has none; throws when the
+// entry is not an object or a member it may carry is not text.
+std::string entry_description(const std::string& name, const nlohmann::ordered_json& entry);
+
+// Logs "Connect your Device", fetches and parses the document, stores
+// "firmwares" in `firmware_data` and makes the tiles in document order. On
+// a failure the tiles made so far stay and the failure propagates.
+void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
+                        const HttpRequest& request);

@@ -1,0 +1,322 @@
+#include "catalogue/tiles.h"
+#include "window/status.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor TILE_BG("#2b2b2b");
+const QColor ACCENT("#005A9E");
+
+std::unique_ptr<Window> shown_window() {
+    auto w = build_window(QString(), QSize(1366, 768));
+    w->root->show();
+    if (!QTest::qWaitForWindowExposed(w->root.get()))
+        return nullptr;
+    return w;
+}
+
+// Lets the nested layouts (column, scroll area, tiles) reach their final geometry.
+void settle() {
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+std::vector<QWidget*> add_tiles(Window& w, int count) {
+    std::vector<QWidget*> tiles;
+    tiles.reserve(count);
+    for (int i = 0; i < count; ++i)
+        tiles.push_back(create_firmware_tile(w, QStringLiteral("Build %1").arg(i),
+                                             QStringLiteral("Description of build %1").arg(i)));
+    settle();
+    return tiles;
+}
+
+QLabel* part(QWidget* tile, const char* name) {
+    return tile->findChild<QLabel*>(name);
+}
+
+// The border as drawn: corner, middle of each edge.
+std::vector<QColor> drawn_border(QWidget* tile) {
+    const QImage image = tile->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    return {image.pixelColor(0, 0), image.pixelColor(w / 2, 1), image.pixelColor(1, h / 2),
+            image.pixelColor(w - 1, h / 2), image.pixelColor(w / 2, h - 2)};
+}
+
+bool drawn_in(QWidget* tile, const QColor& colour) {
+    const auto pixels = drawn_border(tile);
+    return std::ranges::all_of(pixels, [&](const QColor& c) { return c == colour; });
+}
+
+QRect in_root(const Window& w, const QWidget* widget) {
+    return {widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size()};
+}
+
+} // namespace
+
+class TestTiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void one_outline_after_any_presses_data() {
+        QTest::addColumn<QList<int>>("presses");
+        QTest::newRow("first") << QList<int>{0};
+        QTest::newRow("last") << QList<int>{3};
+        QTest::newRow("first then third") << QList<int>{0, 2};
+        QTest::newRow("back and forth") << QList<int>{1, 3, 1};
+        QTest::newRow("same twice") << QList<int>{2, 2};
+    }
+    void one_outline_after_any_presses() {
+        QFETCH(QList<int>, presses);
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 4);
+        for (const int pressed : presses) {
+            QTest::mouseClick(tiles[pressed], Qt::LeftButton);
+            QCOMPARE(w->firmware_var, QStringLiteral("Build %1").arg(pressed));
+            for (int i = 0; i < 4; ++i) {
+                const QColor expected = i == pressed ? ACCENT : TILE_BG;
+                QCOMPARE(tile_border_colour(tiles[i]), expected);
+                QVERIFY2(drawn_in(tiles[i], expected), qPrintable(QString::number(i)));
+            }
+        }
+        QVERIFY(w->update_btn->isEnabled());
+        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+    }
+
+    void any_part_of_the_tile_chooses_it_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("panel") << "";
+        QTest::newRow("title") << "tile_title";
+        QTest::newRow("description") << "tile_description";
+    }
+    void any_part_of_the_tile_chooses_it() {
+        QFETCH(QString, part);
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 2);
+        QWidget* target = part.isEmpty() ? tiles[1] : ::part(tiles[1], qPrintable(part));
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(w->firmware_var, QStringLiteral("Build 1"));
+        QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
+        QCOMPARE(tile_border_colour(tiles[0]), TILE_BG);
+        QVERIFY(w->update_btn->isEnabled());
+    }
+
+    void right_button_chooses_nothing() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 1);
+        QTest::mouseClick(tiles[0], Qt::RightButton);
+        QVERIFY(w->firmware_var.isEmpty());
+        QVERIFY(!w->update_btn->isEnabled());
+    }
+
+    void pressing_the_chosen_tile_reports_again() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 2);
+        QTest::mouseClick(tiles[0], Qt::LeftButton);
+        log(*w, "Connect your Device");
+        QTest::mouseClick(tiles[0], Qt::LeftButton);
+        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        QCOMPARE(tile_border_colour(tiles[0]), ACCENT);
+    }
+
+    void button_waits_for_the_first_choice() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        add_tiles(*w, 3);
+        QVERIFY(!w->update_btn->isEnabled());
+        QVERIFY(w->firmware_var.isEmpty());
+    }
+
+    void keyboard_chooses_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+    void keyboard_chooses() {
+        QFETCH(int, key);
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 3);
+        w->root->activateWindow();
+        w->update_btn->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tiles[1]);
+        QTest::keyClick(tiles[1], static_cast<Qt::Key>(key));
+        QCOMPARE(w->firmware_var, QStringLiteral("Build 1"));
+        QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
+        QVERIFY(w->update_btn->isEnabled());
+    }
+
+    // The hint lies inside the border, whose colours stay as they are.
+    void keyboard_focus_shows_without_touching_the_border() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 2);
+        w->root->activateWindow();
+        const QImage unfocused = tiles[0]->grab().toImage();
+        tiles[0]->setFocus(Qt::TabFocusReason);
+        QVERIFY(tiles[0]->hasFocus());
+        const QImage focused = tiles[0]->grab().toImage();
+        QVERIFY(focused != unfocused);
+        QVERIFY(drawn_in(tiles[0], TILE_BG));
+        QTest::keyClick(tiles[0], Qt::Key_Space);
+        QVERIFY(drawn_in(tiles[0], ACCENT));
+        QVERIFY(tiles[0]->grab().toImage() != unfocused);
+
+        const QImage second = tiles[1]->grab().toImage();
+        tiles[1]->setFocus(Qt::MouseFocusReason); // a click shows no hint
+        QVERIFY(tiles[1]->hasFocus());
+        QCOMPARE(tiles[1]->grab().toImage(), second);
+    }
+
+    void look_and_cursor() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* tile = add_tiles(*w, 1)[0];
+        QLabel* title = part(tile, "tile_title");
+        QLabel* text = part(tile, "tile_description");
+        QCOMPARE(title->font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(title->font().pointSize(), 11);
+        QVERIFY(title->font().bold());
+        QCOMPARE(text->font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(text->font().pointSize(), 9);
+        QVERIFY(!text->font().bold());
+        QCOMPARE(title->palette().color(QPalette::WindowText), QColor("white"));
+        QCOMPARE(text->palette().color(QPalette::WindowText), QColor("#cccccc"));
+        for (QWidget* widget : {tile, static_cast<QWidget*>(title), static_cast<QWidget*>(text)})
+            QCOMPARE(widget->cursor().shape(), Qt::PointingHandCursor);
+
+        const QImage image = tile->grab().toImage();
+        QCOMPARE(image.pixelColor(5, image.height() / 2), TILE_BG);
+        QCOMPARE(title->grab().toImage().pixelColor(0, 0), TILE_BG);
+        QCOMPARE(text->grab().toImage().pixelColor(0, 0), TILE_BG);
+    }
+
+    void placement() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 2);
+        const QRect frame = w->firmware_frame->rect();
+        QCOMPARE(tiles[0]->x(), 40);
+        QCOMPARE(tiles[0]->width(), frame.width() - 80);
+        QCOMPARE(tiles[0]->y(), 8);
+        QCOMPARE(tiles[1]->y(), tiles[0]->geometry().bottom() + 1 + 16);
+        QLabel* title = part(tiles[0], "tile_title");
+        QLabel* text = part(tiles[0], "tile_description");
+        QCOMPARE(title->geometry().topLeft(), QPoint(2 + 10, 2 + 8));
+        QCOMPARE(text->x(), 2 + 10);
+        QCOMPARE(text->y(), title->geometry().bottom() + 1);
+        QCOMPARE(tiles[0]->height() - 1 - text->geometry().bottom(), 2 + 8);
+    }
+
+    void long_description_wraps() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* short_tile = create_firmware_tile(*w, "Short", "One line");
+        QWidget* long_tile = create_firmware_tile(*w, "Long", QString("many words ").repeated(30));
+        settle();
+        QLabel* text = part(long_tile, "tile_description");
+        QVERIFY(text->width() <= 420);
+        QVERIFY(text->height() >= 3 * part(short_tile, "tile_description")->height());
+        QVERIFY(long_tile->geometry().right() < w->firmware_frame->width());
+        QCOMPARE(w->root->width(), WINDOW_W);
+    }
+
+    void long_name_stays_inside_the_tile() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* tile = create_firmware_tile(*w, QString("Name").repeated(60), "x");
+        settle();
+        QCOMPARE(tile->width(), w->firmware_frame->width() - 80);
+        QCOMPARE(w->firmware_frame->width(), w->tile_scroll->viewport()->width());
+        QVERIFY(part(tile, "tile_title")->geometry().right() < tile->width() - 2);
+    }
+
+    void empty_description_keeps_its_line() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* with = create_firmware_tile(*w, "A", "Has a description");
+        QWidget* without = create_firmware_tile(*w, "B", "");
+        settle();
+        QCOMPARE(part(without, "tile_description")->text(), QString());
+        QCOMPARE(without->height(), with->height());
+    }
+
+    // Catalogue text is shown as it is, never read as markup.
+    void names_are_plain_text() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* marked = create_firmware_tile(*w, "<i>A</i>", "<b>x</b>");
+        QWidget* plain = create_firmware_tile(*w, "A", "x");
+        settle();
+        QVERIFY(part(marked, "tile_title")->sizeHint().width() >
+                2 * part(plain, "tile_title")->sizeHint().width());
+    }
+
+    void accessible_name_and_description() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        QWidget* tile = create_firmware_tile(*w, "Korvane 2.1", "Stable build");
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Korvane 2.1"));
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Stable build"));
+        QVERIFY(face->state().focusable);
+    }
+
+    // Bar, status line and button stay where a full column puts them, and the
+    // tiles scroll past above them.
+    void many_tiles_scroll() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        auto tiles = add_tiles(*w, 30);
+        QVERIFY(w->tile_scroll->verticalScrollBar()->isVisible());
+        const QRect column = in_root(*w, w->main_frame);
+        const QRect bar = in_root(*w, w->progress);
+        const QRect status = in_root(*w, w->status_line);
+        const QRect button = in_root(*w, w->update_btn);
+        for (const QRect& r : {bar, status, button})
+            QVERIFY(column.contains(r));
+        QVERIFY(in_root(*w, w->tile_scroll).bottom() < bar.top());
+
+        const auto more = add_tiles(*w, 30);
+        QCOMPARE(in_root(*w, w->progress), bar);
+        QCOMPARE(in_root(*w, w->status_line), status);
+        QCOMPARE(in_root(*w, w->update_btn), button);
+
+        w->tile_scroll->ensureWidgetVisible(more.back());
+        QCOMPARE(w->tile_scroll->verticalScrollBar()->value(),
+                 w->tile_scroll->verticalScrollBar()->maximum());
+        QTest::mouseClick(more.back(), Qt::LeftButton);
+        QCOMPARE(w->firmware_var, QStringLiteral("Build 29"));
+        QCOMPARE(in_root(*w, w->progress), bar);
+    }
+
+    void few_tiles_need_no_scroll_bar() {
+        const auto w = shown_window();
+        QVERIFY(w);
+        add_tiles(*w, 3);
+        QVERIFY(!w->tile_scroll->verticalScrollBar()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTiles)
+#include "test_tiles.moc"
