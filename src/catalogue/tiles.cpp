@@ -172,6 +172,8 @@ QColor tile_border_colour(const QWidget* tile) {
 }
 
 void enable_update(Window& w) {
+    if (w.update_running)
+        return; // the running update enables the button when it ends
     enable_update_btn(w);
     log(w, QStringLiteral("Ready to update"));
 }

@@ -19,5 +19,6 @@ QWidget* create_firmware_tile(Window& w, const QString& name, const QString& des
 // The colour the tile's border is drawn in now.
 QColor tile_border_colour(const QWidget* tile);
 
-// Puts the update button into its normal state and reports readiness.
+// Puts the update button into its normal state and reports readiness;
+// while an update runs, the selection changes but nothing else.
 void enable_update(Window& w);

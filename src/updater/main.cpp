@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "catalogue/catalogue.h"
 #include "transfer/http_client.h"
+#include "update/update.h"
 #include "window/bridge.h"
 #include "window/paths.h"
 #include "window/status.h"
@@ -11,6 +12,22 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+
+#ifdef UPDATER_SIMULATED_PORTS
+#include "device/simulated_ports.h"
+#endif
+
+namespace {
+
+SerialPorts program_ports() {
+#ifdef UPDATER_SIMULATED_PORTS
+    if (SIMULATED_PORTS_FILE[0] != '\0')
+        return simulated_ports(QString::fromUtf8(SIMULATED_PORTS_FILE));
+#endif
+    return system_ports();
+}
+
+} // namespace
 
 // The catalogue's destructor allocates while it tears down nested values; that
 // is what the check sees, and it could only end in std::terminate.
@@ -34,7 +51,15 @@ int main(int argc, char** argv) {
         log(*window, QStringLiteral("Could not load firmware list"));
     }
 
+    Updater updater({.bridge = bridge,
+                     .window = *window,
+                     .firmware_data = firmware_data,
+                     .paths = paths,
+                     .ports = program_ports(),
+                     .download = {.ca_bundle = CA_BUNDLE}});
+    window->on_update = [&updater] { start_update(updater); };
+
     const int status = QApplication::exec();
-    bridge.close();
+    bridge.close(); // a running update ends at its next report; ~Updater waits for it
     return status;
 }

@@ -35,6 +35,9 @@ struct Window {
     bool progress_indeterminate = false;
 
     QString firmware_var; // the chosen build's name; empty until a tile is chosen
+    // From the press that starts an update until its worker has enabled the
+    // button again. UI thread only.
+    bool update_running = false;
 
     // What a press on the enabled update button does.
     std::function<void()> on_update;

@@ -1,0 +1,81 @@
+#include "update.h"
+
+#include "device/flash.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// Shows a modal box on the UI thread and waits until it is dismissed.
+void show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    link.run([&](Window& w) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, w.root.get());
+        box.exec();
+    });
+}
+
+void run_steps(UpdateContext& c, WorkerLink& link) {
+    disable_update_btn(link);
+    download_firmware(link, c.firmware_data, c.paths, c.download);
+
+    const std::optional<QString> device = find_device(c.ports);
+    if (!device)
+        throw std::runtime_error("Device not detected");
+    QString port = *device;
+    log(link, QStringLiteral("Device detected on %1").arg(port));
+
+    const std::set<QString> old_ports = get_ports(c.ports);
+    log(link, QStringLiteral("Entering bootloader..."));
+    trigger_bootloader(c.ports, port);
+    if (const auto bootloader = wait_for_new_port(c.ports, old_ports, c.new_port_limit))
+        port = *bootloader;
+    log(link, QStringLiteral("Bootloader on %1").arg(port));
+
+    flash_device(link, c.paths, port);
+    link.run([](Window& w) {
+        set_determinate(w);
+        set_progress(w, 100);
+    });
+    log(link, QStringLiteral("Update completed"));
+    show_box(link, QMessageBox::Information, QStringLiteral("Success"),
+             QStringLiteral("Firmware updated successfully"));
+}
+
+} // namespace
+
+void update_task(UpdateContext& context) {
+    WorkerLink link{context.bridge, context.window};
+    try {
+        try {
+            run_steps(context, link);
+        } catch (const WindowClosed&) {
+            throw;
+        } catch (const std::exception& e) {
+            log(link, QStringLiteral("Error"));
+            show_box(link, QMessageBox::Critical, QStringLiteral("Error"),
+                     QString::fromUtf8(e.what()));
+        }
+        // Together on the UI thread, so no press can fall between them.
+        link.run([](Window& w) {
+            enable_update_btn(w);
+            w.update_running = false;
+        });
+    } catch (const WindowClosed&) {
+        // Nobody is left to tell, and no press can come any more.
+    }
+}
+
+void start_update(Updater& updater) {
+    Window& w = updater.context.window;
+    if (w.update_running)
+        return;
+    w.update_running = true;
+    if (updater.worker.joinable())
+        updater.worker.join(); // the last update has ended; its thread is finishing
+    updater.worker = std::thread([&updater] { update_task(updater.context); });
+}
+
+Updater::~Updater() {
+    if (worker.joinable())
+        worker.join();
+}

@@ -1,0 +1,44 @@
+// One firmware update from end to end, on a background worker: download and
+// verify the chosen build, find the device, switch it into its bootloader,
+// write the flash, and tell the user how it went in a message box.
+#pragma once
+
+#include "device/ports.h"
+#include "transfer/download.h"
+#include "window/paths.h"
+#include "window/status.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+// What an update works with; all of it outlives the worker.
+struct UpdateContext {
+    UiBridge& bridge;
+    Window& window;
+    const nlohmann::ordered_json& firmware_data; // no longer changes
+    ResourcePaths paths;
+    SerialPorts ports;
+    DownloadOptions download;
+    std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT;
+};
+
+// The update worker. Its running flag is Window::update_running. Destroying
+// it waits for a running update to end: close the bridge first.
+struct Updater {
+    explicit Updater(UpdateContext context) : context(std::move(context)) {}
+    ~Updater();
+    Updater(const Updater&) = delete;
+    Updater& operator=(const Updater&) = delete;
+
+    UpdateContext context;
+    std::thread worker;
+};
+
+// The update button's press: starts update_task on a new worker unless an
+// update is running. UI thread.
+void start_update(Updater& updater);
+
+// The worker's body. Reports every outcome itself, never throws, and clears
+// the running flag on the UI thread together with enabling the button.
+void update_task(UpdateContext& context);
