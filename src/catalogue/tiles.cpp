@@ -138,8 +138,8 @@ void style_scroll_bar(Window& w) {
         return;
     bar->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: #1e1e1e; width: 10px; margin: 0; border: none; }"
-        "QScrollBar::handle:vertical { background: #2b2b2b; min-height: 24px;"
-        " border: 2px solid #1e1e1e; border-radius: 5px; }"
+        "QScrollBar::handle:vertical { background: #cccccc; min-height: 24px;"
+        " border: 3px solid #1e1e1e; border-radius: 5px; }"
         "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
         " { background: #005A9E; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
