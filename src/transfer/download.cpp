@@ -33,7 +33,7 @@ std::string download_url(const Json& entry, const QString& name) {
     const auto url = entry.find("url");
     if (url == entry.end() || !url->is_string())
         throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(name));
-    const std::string text = url->get<std::string>();
+    std::string text = url->get<std::string>();
     const QUrl parsed(QString::fromStdString(text), QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
         throw failure(QStringLiteral("The download address of \"%1\" is not a valid URL: %2")
@@ -70,7 +70,7 @@ class FirmwareWriter {
         piece_.reserve(PIECE_SIZE);
     }
 
-    bool started() const { return file_.isOpen(); }
+    [[nodiscard]] bool started() const { return file_.isOpen(); }
 
     void add(std::string_view data) {
         while (!data.empty()) {
@@ -92,7 +92,7 @@ class FirmwareWriter {
     }
 
   private:
-    std::runtime_error write_failure() const {
+    [[nodiscard]] std::runtime_error write_failure() const {
         return failure(QStringLiteral("Could not write the firmware file %1: %2")
                            .arg(file_.fileName(), file_.errorString()));
     }

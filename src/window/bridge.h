@@ -44,7 +44,7 @@ class UiBridge {
 
     // UI thread only. Idempotent.
     void close();
-    bool closed() const;
+    [[nodiscard]] bool closed() const;
 
     struct State;
 
