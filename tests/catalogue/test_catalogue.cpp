@@ -1,3 +1,4 @@
+#include "support/window_harness.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/tiles.h"
 #include "support/https_fixture.h"
@@ -15,14 +16,6 @@ using nlohmann::json;
 namespace {
 
 const std::string CATALOGUE_PATH = "/brelixfirmware/version.json";
-
-std::unique_ptr<Window> shown_window() {
-    auto w = build_window(QString(), QSize(1366, 768));
-    w->root->show();
-    if (!QTest::qWaitForWindowExposed(w->root.get()))
-        return nullptr;
-    return w;
-}
 
 // The tiles' titles and descriptions, top to bottom.
 QStringList tile_texts(const Window& w, const char* part) {

@@ -1,3 +1,4 @@
+#include "support/window_harness.h"
 #include "catalogue/tiles.h"
 #include "window/status.h"
 
@@ -14,14 +15,6 @@ namespace {
 
 const QColor TILE_BG("#2b2b2b");
 const QColor ACCENT("#005A9E");
-
-std::unique_ptr<Window> shown_window() {
-    auto w = build_window(QString(), QSize(1366, 768));
-    w->root->show();
-    if (!QTest::qWaitForWindowExposed(w->root.get()))
-        return nullptr;
-    return w;
-}
 
 // Lets the nested layouts (column, scroll area, tiles) reach their final geometry.
 void settle() {

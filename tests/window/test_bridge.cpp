@@ -1,3 +1,4 @@
+#include "support/window_harness.h"
 #include "window/bridge.h"
 
 #include <QCoreApplication>
@@ -7,23 +8,6 @@
 #include <future>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// Runs `body` on a real second thread while the UI thread keeps its event
-// loop going, until the body has finished.
-template <typename F> void on_worker(F body) {
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        body();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
-}
-
-} // namespace
 
 class TestUiBridge : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "support/window_harness.h"
 #include "window/status.h"
 
 #include <QLabel>
@@ -7,14 +8,6 @@
 #include <QTest>
 
 namespace {
-
-std::unique_ptr<Window> shown_window() {
-    auto w = build_window(QString(), QSize(1366, 768));
-    w->root->show();
-    if (!QTest::qWaitForWindowExposed(w->root.get()))
-        return nullptr;
-    return w;
-}
 
 // What the screen holds for `widget` now, without processing any events.
 QImage on_screen(const Window& w, const QWidget* widget) {
