@@ -43,6 +43,14 @@ void run_steps(UpdateContext& c, WorkerLink& link) {
 
 } // namespace
 
+BoxText box_text(const QString& message) {
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    if (lines.size() <= BOX_MAX_LINES)
+        return {message, {}};
+    return {QStringLiteral("…\n") + lines.sliced(lines.size() - BOX_MAX_LINES).join('\n'),
+            message};
+}
+
 void update_task(UpdateContext& context) {
     WorkerLink link{context.bridge, context.window};
     try {

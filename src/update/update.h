@@ -35,6 +35,16 @@ struct Updater {
     std::thread worker;
 };
 
+// A failure's message as the outcome box shows it. avrdude can print
+// thousands of lines, and a box that tall would not fit on the screen: a long
+// message shows its last BOX_MAX_LINES lines, the whole text under details.
+inline constexpr qsizetype BOX_MAX_LINES = 20;
+struct BoxText {
+    QString text;
+    QString details; // empty when the text is the whole message
+};
+BoxText box_text(const QString& message);
+
 // The update button's press: starts update_task on a new worker unless an
 // update is running. UI thread.
 void start_update(Updater& updater);
