@@ -92,12 +92,6 @@ QLabel* tile_label(const QString& text, const QFont& font, const QColor& colour,
     return label;
 }
 
-QFont segoe(int points, bool bold) {
-    QFont font(QStringLiteral("Segoe UI"), points);
-    font.setBold(bold);
-    return font;
-}
-
 TilePanel* build_panel(const QString& name, const QString& description, QWidget* parent) {
     auto* tile = new TilePanel(parent);
     tile->setObjectName(QStringLiteral("tile"));
@@ -106,10 +100,10 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
     tile->setAccessibleName(name);
     tile->setAccessibleDescription(description);
 
-    auto* title = tile_label(name, segoe(11, true), TITLE_TEXT, tile);
+    auto* title = tile_label(name, ui_font(11, true), TITLE_TEXT, tile);
     title->setObjectName(QStringLiteral("tile_title"));
     title->setMinimumWidth(1); // a long name is cut off inside the tile, not widen it
-    auto* text = tile_label(description, segoe(9, false), DESCRIPTION_TEXT, tile);
+    auto* text = tile_label(description, ui_font(9), DESCRIPTION_TEXT, tile);
     text->setObjectName(QStringLiteral("tile_description"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -31,12 +31,6 @@ constexpr int STATUS_WRAP = 460;
 constexpr int BUTTON_CHARS = 26;
 constexpr int BUTTON_LINES = 2;
 
-QFont ui_font(int points, bool bold = false) {
-    QFont font(QStringLiteral("Segoe UI"), points);
-    font.setBold(bold);
-    return font;
-}
-
 void fill(QWidget* widget, const QColor& background, const QColor& text = WHITE) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
@@ -255,6 +249,12 @@ void build_main_column(Window& w, const QString& logo_path) {
 }
 
 } // namespace
+
+QFont ui_font(int points, bool bold) {
+    QFont font(QStringLiteral("Segoe UI"), points);
+    font.setBold(bold);
+    return font;
+}
 
 QPoint centred_position(QSize screen) {
     // Halves taken as fractions, then truncated toward zero.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QFont;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,6 +43,10 @@ struct Window {
     // What a press on the enabled update button does.
     std::function<void()> on_update;
 };
+
+// The updater's named font, "Segoe UI" (the platform substitutes its own
+// sans font where it has none).
+QFont ui_font(int points, bool bold = false);
 
 // Top-left corner that centres the window on a screen of `screen` size,
 // truncated toward zero and not clamped to the screen.
