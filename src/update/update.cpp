@@ -10,6 +10,9 @@ namespace {
 void show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title, const QString& text) {
     link.run([&](Window& w) {
         QMessageBox box(icon, title, text, QMessageBox::Ok, w.root.get());
+        // Messages carry catalogue and tool text; shown as markup, a "<b>"
+        // in them would vanish and change what the user reads.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
 }

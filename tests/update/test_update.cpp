@@ -327,6 +327,24 @@ class TestUpdate : public QObject {
         QVERIFY(sim.flash().isEmpty()); // no programming session
     }
 
+    // The box shows the failure's message as it is, also when a catalogue
+    // text in it looks like markup.
+    void error_box_shows_markup_as_text() {
+        HttpsFixture& server = *server_;
+        const Resources res;
+        const Json catalogue{{BUILD.toStdString(), {{"url", "<b>firmware</b>.hex"}}}};
+        Harness h(catalogue, SerialPorts{}, res.paths, server);
+        h.choose(BUILD);
+
+        h.press();
+        QVERIFY(h.ended());
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        const Box& box = h.boxes.boxes.first();
+        QCOMPARE(box.text,
+                 "The download address of \"Korvane\" is not a valid URL: <b>firmware</b>.hex");
+        QCOMPARE(box.format, Qt::PlainText);
+    }
+
     // A second press while an update runs starts nothing; a tile press then
     // changes the selection for the next update and nothing else.
     void presses_during_an_update() {
