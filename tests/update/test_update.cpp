@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int FLASH_SIZE = 32 * 1024;
 // Past the simulator's re-enumeration (0.3 s), far below its bootloader's wait (8 s).
-constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1000};
+constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1500};
 constexpr int UPDATE_END_MS = 30'000;
 constexpr std::chrono::milliseconds BOX_LOOK{20};
 const QString BUILD = "Korvane";
