@@ -9,7 +9,13 @@ namespace {
 // Shows a modal box on the UI thread and waits until it is dismissed.
 void show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title, const QString& text) {
     link.run([&](Window& w) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, w.root.get());
+        QMessageBox box(icon, title, QString(), QMessageBox::Ok, w.root.get());
+        // Messages carry catalogue and tool text; shown as markup, a "<b>"
+        // in them would vanish and change what the user reads.
+        box.setTextFormat(Qt::PlainText);
+        const BoxText shown = box_text(text);
+        box.setText(shown.text);
+        box.setDetailedText(shown.details);
         box.exec();
     });
 }
@@ -47,8 +53,7 @@ BoxText box_text(const QString& message) {
     const QStringList lines = message.split(QLatin1Char('\n'));
     if (lines.size() <= BOX_MAX_LINES)
         return {message, {}};
-    return {QStringLiteral("…\n") + lines.sliced(lines.size() - BOX_MAX_LINES).join('\n'),
-            message};
+    return {QStringLiteral("…\n") + lines.sliced(lines.size() - BOX_MAX_LINES).join('\n'), message};
 }
 
 void update_task(UpdateContext& context) {

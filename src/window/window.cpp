@@ -146,6 +146,7 @@ QProgressBar* build_progress(QWidget* parent) {
 QLabel* build_status_line(QWidget* parent) {
     auto* label = new QLabel(QStringLiteral("Select firmware option"), parent);
     label->setObjectName(QStringLiteral("status_line"));
+    label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

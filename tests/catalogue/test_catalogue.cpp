@@ -1,7 +1,7 @@
-#include "support/window_harness.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/tiles.h"
 #include "support/https_fixture.h"
+#include "support/window_harness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,7 +54,7 @@ class TestCatalogue : public QObject {
     CurlGlobal curl_;
     std::unique_ptr<HttpsFixture> server_;
 
-private slots:
+  private slots:
     void initTestCase() { server_ = std::make_unique<HttpsFixture>(); }
     void cleanupTestCase() { server_.reset(); }
 

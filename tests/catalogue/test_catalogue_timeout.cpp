@@ -17,7 +17,7 @@ class TestCatalogueTimeout : public QObject {
     CurlGlobal curl_;
     std::unique_ptr<HttpsFixture> server_;
 
-private slots:
+  private slots:
     void initTestCase() { server_ = std::make_unique<HttpsFixture>(); }
     void cleanupTestCase() { server_.reset(); }
 

@@ -1,5 +1,5 @@
-#include "support/window_harness.h"
 #include "catalogue/tiles.h"
+#include "support/window_harness.h"
 #include "window/status.h"
 
 #include <QAccessible>
@@ -61,7 +61,7 @@ QRect in_root(const Window& w, const QWidget* widget) {
 class TestTiles : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void one_outline_after_any_presses_data() {
         QTest::addColumn<QList<int>>("presses");
         QTest::newRow("first") << QList<int>{0};

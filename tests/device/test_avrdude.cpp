@@ -1,11 +1,9 @@
 // The device steps end to end: the real avrdude writes a real program into
 // the simulated device, found, touched and waited for as the update does it.
 #include "device/flash.h"
-#include "device/simulated_ports.h"
+#include "support/device_simulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -35,62 +33,6 @@ template <typename F> void on_worker(F body) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
 }
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write_file(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-// The simulator in its own temporary directory; it ends when we close its input.
-struct Simulator {
-    QTemporaryDir dir;
-    QProcess process;
-
-    explicit Simulator(const QStringList& options = {}) {
-        process.start("python3", QStringList{DEVICE_SIM, dir.path()} + options);
-    }
-    ~Simulator() {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished();
-    }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
-
-    bool ready() {
-        while (!process.canReadLine())
-            if (!process.waitForReadyRead(10000))
-                return false;
-        return process.readLine() == "ready\n";
-    }
-    [[nodiscard]] SerialPorts ports() const { return simulated_ports(dir.filePath("ports.json")); }
-    [[nodiscard]] QString port(const char* name) const { return dir.filePath(name); }
-    // Written by the simulator when the programmer leaves the bootloader.
-    [[nodiscard]] QByteArray flash() const { return read_file(dir.filePath("flash.bin")); }
-};
-
-// A resource directory holding the system's avrdude, its configuration and
-// the firmware file.
-struct Resources {
-    QTemporaryDir root;
-    ResourcePaths paths;
-
-    explicit Resources(const QByteArray& hex, bool with_conf = true) {
-        const QString dir = root.filePath("Korvane Updater");
-        QDir().mkpath(dir);
-        paths = resource_paths(dir);
-        QFile::link(AVRDUDE_PROGRAM, paths.AVRDUDE_PATH);
-        if (with_conf)
-            QFile::link(AVRDUDE_SYSTEM_CONF, paths.AVRDUDE_CONF);
-        write_file(paths.HEX_FILE, hex);
-    }
-};
 
 // A 28 KiB image filling the application area, as Intel HEX.
 QByteArray full_image(QByteArray& binary) {
@@ -140,14 +82,6 @@ Run update_device(const SerialPorts& ports, const ResourcePaths& paths,
     if (w->progress->maximum() != 100 || !w->progress_indeterminate)
         run.failure = run.failure.value_or("") + "\n(bar not at rest)";
     return run;
-}
-
-// avrdude's own standard error for the same command line, run directly.
-QByteArray direct_errors(const ResourcePaths& paths, const QString& port) {
-    QProcess tool;
-    tool.start(paths.AVRDUDE_PATH, programmer_arguments(paths, port));
-    tool.waitForFinished(60000);
-    return tool.readAllStandardError();
 }
 
 // The bootloader's port after a touch of the device's, found as the update does.

@@ -49,7 +49,7 @@ class TestHttpClient : public QObject {
         return r;
     }
 
-private slots:
+  private slots:
     void initTestCase() { server_ = std::make_unique<HttpsFixture>(); }
     void cleanupTestCase() { server_.reset(); }
 
