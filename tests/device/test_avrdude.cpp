@@ -2,6 +2,7 @@
 // the simulated device, found, touched and waited for as the update does it.
 #include "device/flash.h"
 #include "support/device_simulator.h"
+#include "support/window_harness.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -22,17 +23,6 @@ constexpr int APPLICATION_SIZE = 28 * 1024;
 // Long enough for the simulator's re-enumeration, far below the bootloader's wait.
 constexpr std::chrono::milliseconds WAIT_LIMIT{2000};
 const QString ENDED_LINE = "The programmer stopped responding and was ended.";
-
-template <typename F> void on_worker(F body) {
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        body();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
-}
 
 // A 28 KiB image filling the application area, as Intel HEX.
 QByteArray full_image(QByteArray& binary) {

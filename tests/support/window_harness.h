@@ -5,6 +5,7 @@
 #include "window/window.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 #include <atomic>
@@ -33,3 +34,21 @@ template <typename F> void on_worker(F body) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
 }
+
+// Records each text the status line paints, which is what the user sees.
+class ShownTexts : public QObject {
+  public:
+    explicit ShownTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint &&
+            (texts.isEmpty() || texts.last() != label_->text()))
+            texts << label_->text();
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+};

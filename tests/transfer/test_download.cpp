@@ -1,4 +1,5 @@
 #include "support/https_fixture.h"
+#include "support/window_harness.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
 #include "window/paths.h"
@@ -17,24 +18,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Records each text the status line paints, which is what the user sees.
-class ShownTexts : public QObject {
-  public:
-    explicit ShownTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    QStringList texts;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::Paint &&
-            (texts.isEmpty() || texts.last() != label_->text()))
-            texts << label_->text();
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-};
 
 std::string body_of(int size) {
     std::string body;

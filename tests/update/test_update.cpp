@@ -6,6 +6,7 @@
 #include "device/simulated_ports.h"
 #include "support/device_simulator.h"
 #include "support/https_fixture.h"
+#include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "update/update.h"
 
@@ -33,24 +34,6 @@ constexpr std::chrono::milliseconds BOX_LOOK{20};
 const QString BUILD = "Korvane";
 const QString OTHER_BUILD = "Korvane beta";
 const QColor ACCENT("#005A9E");
-
-// Records each text the status line paints, which is what the user sees.
-class ShownTexts : public QObject {
-  public:
-    explicit ShownTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    QStringList texts;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::Paint &&
-            (texts.isEmpty() || texts.last() != label_->text()))
-            texts << label_->text();
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-};
 
 // A message box as it stood on screen, and the window beside it.
 struct Box {
