@@ -12,7 +12,6 @@ namespace {
 constexpr std::chrono::seconds CATALOGUE_TIME_LIMIT{10};
 
 // The members the program reads from an entry; each must be text if present.
-constexpr std::array<const char*, 3> TEXT_MEMBERS{"description", "url", "sha256"};
 
 } // namespace
 
@@ -40,12 +39,15 @@ nlohmann::ordered_json parse_catalogue(std::string_view document) {
 std::string entry_description(const std::string& name, const nlohmann::ordered_json& entry) {
     if (!entry.is_object())
         throw std::runtime_error("The firmware list's entry \"" + name + "\" is not an object");
-    for (const char* member : TEXT_MEMBERS) {
-        if (entry.contains(member) && !entry[member].is_string())
-            throw std::runtime_error("The firmware list's entry \"" + name + "\" has a \"" +
-                                     member + "\" that is not text");
-    }
-    return entry.value("description", std::string());
+    // "url" and "sha256" matter only when the build is installed, and the
+    // download checks them then.
+    const auto description = entry.find("description");
+    if (description == entry.end())
+        return {};
+    if (!description->is_string())
+        throw std::runtime_error("The firmware list's entry \"" + name +
+                                 "\" has a \"description\" that is not text");
+    return description->get<std::string>();
 }
 
 void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,

@@ -1,7 +1,8 @@
 // The firmware catalogue: fetched once at start-up from the maker's server,
 // its "firmwares" object kept as `firmware_data` (name -> entry, in document
 // order) and one tile made per entry. Entries may carry "description", "url"
-// and "sha256", each text when present. Failures are std::runtime_error.
+// and "sha256"; the load needs only the first, the download the others.
+// Failures are std::runtime_error.
 #pragma once
 
 #include "transfer/http_client.h"
@@ -23,7 +24,7 @@ HttpRequest catalogue_request(std::string url, std::string ca_bundle);
 nlohmann::ordered_json parse_catalogue(std::string_view document);
 
 // The text for the entry's tile, empty when it has none; throws when the
-// entry is not an object or a member it may carry is not text.
+// entry is not an object or its description is not text.
 std::string entry_description(const std::string& name, const nlohmann::ordered_json& entry);
 
 // Logs "Connect your Device", fetches and parses the document, stores

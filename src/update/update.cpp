@@ -3,6 +3,7 @@
 #include "device/flash.h"
 
 #include <QMessageBox>
+#include <system_error>
 
 namespace {
 
@@ -82,10 +83,17 @@ void start_update(Updater& updater) {
     Window& w = updater.context.window;
     if (w.update_running)
         return;
-    w.update_running = true;
     if (updater.worker.joinable())
         updater.worker.join(); // the last update has ended; its thread is finishing
-    updater.worker = std::thread([&updater] { update_task(updater.context); });
+    try {
+        updater.worker = std::thread([&updater] { update_task(updater.context); });
+        w.update_running = true;
+    } catch (const std::system_error& e) { // no thread to be had: say so, stay usable
+        log(w, QStringLiteral("Error"));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                        QString::fromLocal8Bit(e.what()), QMessageBox::Ok, w.root.get());
+        box.exec();
+    }
 }
 
 Updater::~Updater() {

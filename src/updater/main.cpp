@@ -34,7 +34,6 @@ SerialPorts program_ports() {
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     const QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false); // the close button quits
     const CurlGlobal curl;
     // Written by the catalogue load below, before the event loop; only read after it.
     nlohmann::ordered_json firmware_data;

@@ -77,6 +77,11 @@ class TestCatalogue : public QObject {
             << served(doc("{'version': 7, 'notes': ['x'], 'firmwares': { 'A': {'description': 'd', "
                           "'url': 'u', 'size': 123, 'tags': {'beta': true}}}}"))
             << QStringList{"A"} << QStringList{"d"};
+        // Like a missing url: the tile is shown and installing it fails.
+        QTest::newRow("url or digest not text")
+            << served(doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {'description': 'b', "
+                          "'url': {'href': 'x'}}}}"))
+            << QStringList{"A", "B"} << QStringList{"", "b"};
         QTest::newRow("empty firmwares")
             << served(doc("{'firmwares': {}}")) << QStringList{} << QStringList{};
         QTest::newRow("non-ASCII text")
@@ -160,12 +165,6 @@ class TestCatalogue : public QObject {
         QTest::newRow("description null")
             << served(doc("{'firmwares': {'A': {}, 'B': {'description': null}, 'C': {}}}"))
             << "https" << QStringList{"A"} << abc;
-        QTest::newRow("url not text")
-            << served(doc("{'firmwares': {'A': {}, 'B': {}, 'C': {'url': {'href': 'x'}}}}"))
-            << "https" << QStringList{"A", "B"} << abc;
-        QTest::newRow("sha256 not text")
-            << served(doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {}, 'C': {}}}")) << "https"
-            << none << abc;
         QTest::newRow("redirect to http")
             << json{{CATALOGUE_PATH, {{"redirect_to", "{http}" + CATALOGUE_PATH}}}} << "https"
             << none << none;
