@@ -58,17 +58,6 @@ void log(WorkerLink& link, const QString& msg) {
     link.run([&msg](Window& w) { log(w, msg); });
 }
 
-void set_determinate(WorkerLink& link) {
-    link.run([](Window& w) { set_determinate(w); });
-}
-
-void set_progress(WorkerLink& link, int percent) {
-    link.run([percent](Window& w) {
-        set_progress(w, percent);
-        flush(w);
-    });
-}
-
 void set_indeterminate(WorkerLink& link) {
     link.run([](Window& w) { set_indeterminate(w); });
 }
@@ -79,10 +68,6 @@ void start_busy(WorkerLink& link) {
 
 void stop_busy(WorkerLink& link) {
     link.run([](Window& w) { stop_busy(w); });
-}
-
-void enable_update_btn(WorkerLink& link) {
-    link.run([](Window& w) { enable_update_btn(w); });
 }
 
 void disable_update_btn(WorkerLink& link) {

@@ -2,8 +2,9 @@
 // progress bar and the update button.
 //
 // The Window& forms run on the UI thread. The WorkerLink& forms are for the
-// update worker: each carries out the same operation on the UI thread through
-// the bridge and returns once it has run, so texts appear in the order of
+// update worker (the operations it uses alone; link.run() groups several):
+// each carries out the same operation on the UI thread through the bridge
+// and returns once it has run, so texts appear in the order of
 // the steps; they throw WindowClosed once the window is gone.
 #pragma once
 
@@ -38,10 +39,7 @@ struct WorkerLink {
 };
 
 void log(WorkerLink& link, const QString& msg);
-void set_determinate(WorkerLink& link);
-void set_progress(WorkerLink& link, int percent);
 void set_indeterminate(WorkerLink& link);
 void start_busy(WorkerLink& link);
 void stop_busy(WorkerLink& link);
-void enable_update_btn(WorkerLink& link);
 void disable_update_btn(WorkerLink& link);
