@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -124,26 +123,9 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
     return tile;
 }
 
-// The scroll bar only shows when tiles overflow the column; it is drawn in
-// the window's dark colours rather than the platform's.
-void style_scroll_bar(Window& w) {
-    QScrollBar* bar = w.tile_scroll->verticalScrollBar();
-    if (!bar->styleSheet().isEmpty())
-        return;
-    bar->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: #1e1e1e; width: 10px; margin: 0; border: none; }"
-        "QScrollBar::handle:vertical { background: #cccccc; min-height: 24px;"
-        " border: 3px solid #1e1e1e; border-radius: 5px; }"
-        "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
-        " { background: #005A9E; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-}
-
 } // namespace
 
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
-    style_scroll_bar(w);
     TilePanel* tile = build_panel(name, description, w.firmware_frame);
     tile->on_choose = [&w, tile, name] { // select
         w.firmware_var = name;

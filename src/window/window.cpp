@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -205,6 +206,16 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Shown only when the tiles overflow the column, in the window's dark
+    // colours rather than the platform's.
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #1e1e1e; width: 10px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: #cccccc; min-height: 24px;"
+        " border: 3px solid #1e1e1e; border-radius: 5px; }"
+        "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
+        " { background: #005A9E; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     fill(scroll->viewport(), CONTENT_BG);
 
     w.firmware_frame = new QWidget;
