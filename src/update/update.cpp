@@ -7,18 +7,21 @@
 
 namespace {
 
-// Shows a modal box on the UI thread and waits until it is dismissed.
+// Shows a modal box and returns when it is dismissed. UI thread.
+void show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, w.root.get());
+    // Messages carry catalogue and tool text; shown as markup, a "<b>"
+    // in them would vanish and change what the user reads.
+    box.setTextFormat(Qt::PlainText);
+    const BoxText shown = box_text(text);
+    box.setText(shown.text);
+    box.setDetailedText(shown.details);
+    box.exec();
+}
+
+// The same from the worker, which waits until the box is dismissed.
 void show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    link.run([&](Window& w) {
-        QMessageBox box(icon, title, QString(), QMessageBox::Ok, w.root.get());
-        // Messages carry catalogue and tool text; shown as markup, a "<b>"
-        // in them would vanish and change what the user reads.
-        box.setTextFormat(Qt::PlainText);
-        const BoxText shown = box_text(text);
-        box.setText(shown.text);
-        box.setDetailedText(shown.details);
-        box.exec();
-    });
+    link.run([&](Window& w) { show_box(w, icon, title, text); });
 }
 
 void run_steps(UpdateContext& c, WorkerLink& link) {
@@ -90,9 +93,8 @@ void start_update(Updater& updater) {
         w.update_running = true;
     } catch (const std::system_error& e) { // no thread to be had: say so, stay usable
         log(w, QStringLiteral("Error"));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                        QString::fromLocal8Bit(e.what()), QMessageBox::Ok, w.root.get());
-        box.exec();
+        show_box(w, QMessageBox::Critical, QStringLiteral("Error"),
+                 QString::fromLocal8Bit(e.what()));
     }
 }
 
