@@ -32,13 +32,10 @@ struct Program {
     std::unique_ptr<UiBridge> bridge;
     std::unique_ptr<Updater> updater;
 
-    Program() = default;
     // Closes the bridge, so that a running update ends at its next report,
     // and waits for it before the window goes. Only a broken mutex or thread
     // could throw here, and that could only end in std::terminate.
     ~Program(); // NOLINT(bugprone-exception-escape)
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
 };
 
 // Runs the start-up on the UI thread, before the event loop.
