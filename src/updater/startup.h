@@ -24,7 +24,8 @@ struct StartupOptions {
     QSize screen;     // the window is centred on it
 };
 
-struct Program {
+// Its members' constructors throw only std::bad_alloc.
+struct Program { // NOLINT(bugprone-exception-escape)
     ResourcePaths paths;
     // Written by the catalogue load during start-up; only read after it.
     nlohmann::ordered_json firmware_data;
