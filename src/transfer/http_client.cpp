@@ -115,6 +115,10 @@ void set_security(CURL* curl, const HttpRequest& request) {
         if (code != CURLE_OK && code != CURLE_NOT_BUILT_IN)
             throw std::runtime_error(std::string("Could not set up the request: ") +
                                      curl_easy_strerror(code));
+        // Schannel also checks revocation, and fails outright when such an
+        // authority publishes no revocation list; a revoked certificate still
+        // fails. OpenSSL makes no such check here.
+        set_option(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
     }
 }
 
