@@ -39,6 +39,25 @@ json served(const std::string& document, json route = json::object()) {
     return {{CATALOGUE_PATH, route}};
 }
 
+// A member value `levels` deep: arrays "[[…]]" or objects {"d": {…}}.
+std::string nested(int levels, bool objects = false) {
+    const std::string open = objects ? "{\"d\":" : "[";
+    const std::string close = objects ? "}" : "]";
+    const std::string innermost = objects ? "{}" : "[]";
+    std::string text;
+    text.reserve(levels * (open.size() + close.size()));
+    for (int i = 1; i < levels; ++i)
+        text += open;
+    text += innermost;
+    for (int i = 1; i < levels; ++i)
+        text += close;
+    return text;
+}
+
+// Far deeper than any catalogue, and still under the size cap: copying
+// such a value recursively overflows the stack.
+constexpr int ABSURD_DEPTH = 200'000;
+
 QStringList keys_of(const nlohmann::ordered_json& object) {
     QStringList keys;
     for (const auto& [name, entry] : object.items())
@@ -82,6 +101,15 @@ class TestCatalogue : public QObject {
             << served(doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {'description': 'b', "
                           "'url': {'href': 'x'}}}}"))
             << QStringList{"A", "B"} << QStringList{"", "b"};
+        // Document, "firmwares" and the entry are 3 of the levels allowed.
+        QTest::newRow("entry member at the depth limit")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 3) +
+                      doc(", 'description': 'a'}, 'B': {}}}"))
+            << QStringList{"A", "B"} << QStringList{"a", ""};
+        QTest::newRow("top-level member at the depth limit")
+            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH - 1, true) +
+                      doc(", 'firmwares': {'A': {}}}"))
+            << QStringList{"A"} << QStringList{""};
         QTest::newRow("empty firmwares")
             << served(doc("{'firmwares': {}}")) << QStringList{} << QStringList{};
         QTest::newRow("non-ASCII text")
@@ -174,6 +202,34 @@ class TestCatalogue : public QObject {
             << served(doc("{'firmwares': {'A': {}}}")) << "wrong_host" << none << none;
         QTest::newRow("plain http")
             << served(doc("{'firmwares': {'A': {}}}")) << "http" << none << none;
+        // Refused while parsing, before any tile is made or anything kept.
+        QTest::newRow("entry member one level past the depth limit")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 2) +
+                      doc(", 'description': 'a'}, 'B': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("top-level member one level past the depth limit")
+            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH, true) +
+                      doc(", 'firmwares': {'A': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("entry member nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {'url': 'u'}, 'B': {'x': ") + nested(ABSURD_DEPTH) +
+                      "}}}")
+            << "https" << none << none;
+        QTest::newRow("top-level member nested absurdly deep, before firmwares")
+            << served("{\"x\": " + nested(ABSURD_DEPTH) + doc(", 'firmwares': {'A': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("top-level member nested absurdly deep, after firmwares")
+            << served(doc("{'firmwares': {'A': {}}, 'x': ") + nested(ABSURD_DEPTH) + "}") << "https"
+            << none << none;
+        QTest::newRow("entry nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {}, 'B': ") + nested(ABSURD_DEPTH) +
+                      doc(", 'C': {}}}"))
+            << "https" << none << none;
+        // Fewer levels: an object level takes 6 bytes, and the cap is 1 MiB.
+        QTest::newRow("objects nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(ABSURD_DEPTH * 3 / 4, true) +
+                      doc("}, 'B': {}}}"))
+            << "https" << none << none;
         QTest::newRow("connection dropped")
             << served(doc("{'firmwares': {'A': {}, 'B': {}}}"), {{"drop_after_bytes", 10}})
             << "https" << none << none;
