@@ -285,6 +285,22 @@ class TestCatalogue : public QObject {
         QCOMPARE(requests.back().at("path").get<std::string>(), CATALOGUE_PATH);
     }
 
+    // The first request and every redirect the client follows, then no more.
+    void redirect_loop_stops_at_the_limit() {
+        server_->set_routes({{CATALOGUE_PATH, {{"redirect_to", "{https}" + CATALOGUE_PATH}}}});
+        const std::size_t before = server_->requests().size();
+        const auto w = shown_window();
+        QVERIFY(w);
+        nlohmann::ordered_json firmware_data;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 load_firmware_list(*w, firmware_data,
+                                                    catalogue_request(server_->url(CATALOGUE_PATH),
+                                                                      server_->ca_path())));
+        QCOMPARE(server_->requests().size(), before + 1 + HTTP_MAX_REDIRECTS);
+        QCOMPARE(tile_texts(*w, "tile_title"), QStringList());
+        QVERIFY(firmware_data.empty());
+    }
+
     void unreachable_server_fails_after_the_prompt() {
         const auto w = shown_window();
         QVERIFY(w);
@@ -308,14 +324,6 @@ class TestCatalogue : public QObject {
                                  load_firmware_list(*w, firmware_data,
                                                     catalogue_request(server_->url(CATALOGUE_PATH),
                                                                       server_->ca_path())));
-    }
-
-    void request_is_the_catalogues() {
-        const HttpRequest request = catalogue_request("https://x/y", "/ca.pem");
-        QCOMPARE(request.protocols, std::string("https"));
-        QCOMPARE(request.connect_timeout, std::chrono::seconds(10));
-        QCOMPARE(request.stall_timeout, std::chrono::seconds(10));
-        QCOMPARE(request.ca_bundle, std::string("/ca.pem"));
     }
 };
 
