@@ -66,6 +66,7 @@ void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
                         const HttpRequest& request) {
     log(w, QStringLiteral("Connect your Device"));
     firmware_data = parse_catalogue(http_get_body(request, CATALOGUE_MAX_BYTES));
+    const TileBatch batch(w);
     for (const auto& [name, entry] : firmware_data.items())
         create_firmware_tile(w, QString::fromStdString(name),
                              QString::fromStdString(entry_description(name, entry)));

@@ -265,6 +265,7 @@ class TestCatalogue : public QObject {
                                                                       server_->ca_path())));
         auto* tile = w->firmware_frame->findChild<QWidget*>("tile");
         QVERIFY(tile);
+        QVERIFY(tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
         QCOMPARE(w->firmware_var, QStringLiteral("A"));
         QVERIFY(w->update_btn->isEnabled());
