@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+void run(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const CurlGlobal curl;
@@ -89,5 +88,16 @@ int main(int argc, char** argv) {
     std::printf("%-32s %10.3f\n", "200 entries", small_s);
     std::printf("%-32s %10.3f\n", "2000 entries", large_s);
     std::printf("%-32s %10.2f\n", "ratio (target about 10)", large_s / small_s);
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        run(argc, argv);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }

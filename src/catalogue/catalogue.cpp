@@ -58,7 +58,7 @@ std::string entry_description(const std::string& name, const nlohmann::ordered_j
         return {};
     if (!description->is_string())
         throw std::runtime_error("The firmware list's entry \"" + name +
-                                 "\" has a \"description\" that is not text");
+                                 R"(" has a "description" that is not text)");
     return description->get<std::string>();
 }
 

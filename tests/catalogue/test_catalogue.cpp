@@ -288,16 +288,19 @@ class TestCatalogue : public QObject {
 
     // The first request and every redirect the client follows, then no more.
     void redirect_loop_stops_at_the_limit() {
-        server_->set_routes({{CATALOGUE_PATH, {{"redirect_to", "{https}" + CATALOGUE_PATH}}}});
-        const std::size_t before = server_->requests().size();
+        const std::string loop = "/loop/version.json"; // asked for by this test alone
+        server_->set_routes({{loop, {{"redirect_to", "{https}" + loop}}}});
         const auto w = shown_window();
         QVERIFY(w);
         nlohmann::ordered_json firmware_data;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 load_firmware_list(*w, firmware_data,
-                                                    catalogue_request(server_->url(CATALOGUE_PATH),
-                                                                      server_->ca_path())));
-        QCOMPARE(server_->requests().size(), before + 1 + HTTP_MAX_REDIRECTS);
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            load_firmware_list(*w, firmware_data,
+                               catalogue_request(server_->url(loop), server_->ca_path())));
+        const json requests = server_->requests();
+        const auto asked = std::ranges::count_if(
+            requests, [&](const json& request) { return request.at("path") == loop; });
+        QCOMPARE(asked, 1 + HTTP_MAX_REDIRECTS);
         QCOMPARE(tile_texts(*w, "tile_title"), QStringList());
         QVERIFY(firmware_data.empty());
     }
