@@ -8,6 +8,7 @@
 // long, since the program's own nested event loops leave input for later)
 // with the CPU time the UI thread spent in it: far less means that the
 // thread waited, for the display server or for a CPU on a loaded machine.
+// Last, the time the UI thread was ready to run but waited for a CPU.
 #include "bench_support.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
@@ -17,11 +18,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -86,6 +89,15 @@ class TimedApplication : public QApplication {
     int depth_ = 0;
 };
 
+// Nanoseconds the calling thread has waited, ready to run, for a CPU.
+std::int64_t runqueue_wait_ns() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    std::int64_t ran = 0;
+    std::int64_t waited = 0;
+    in >> ran >> waited;
+    return waited;
+}
+
 double ms(std::int64_t ns) {
     return double(ns) / 1e6;
 }
@@ -111,7 +123,12 @@ int main(int argc, char** argv) {
     UiBridge bridge(window->root.get());
     WorkerLink link{bridge, *window};
     window->firmware_var = QStringLiteral("bench");
+    // The window's first frame is the start-up's, not the download's.
     window->root->show();
+    if (!QTest::qWaitForWindowExposed(window->root.get()))
+        return 1;
+    window->root->repaint();
+    app.longest = 0;
     const nlohmann::ordered_json catalogue = {{"bench", {{"url", argv[1]}}}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
@@ -135,7 +152,9 @@ int main(int argc, char** argv) {
         downloading = false;
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
+    const std::int64_t waited_before = runqueue_wait_ns();
     QApplication::exec();
+    const std::int64_t waited = runqueue_wait_ns() - waited_before;
     worker.join();
     probe.join();
     bridge.close();
@@ -148,5 +167,6 @@ int main(int argc, char** argv) {
     std::printf("p999_ms %.3f\n", percentile(target.delays, 0.999));
     std::printf("longest_event_ms %.3f\n", ms(app.longest));
     std::printf("longest_event_cpu_ms %.3f\n", ms(app.longest_cpu));
+    std::printf("runqueue_wait_ms %.3f\n", ms(waited));
     return 0;
 }

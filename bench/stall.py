@@ -8,8 +8,9 @@ Each run downloads an M MiB body (64 by default) from the loopback HTTPS
 server while a probe event is posted to the UI thread every 2 ms. Prints,
 per Qt platform, the median over the runs (lowest and highest run) of the
 largest probe delay, its 99th and 99.9th percentiles, and the longest single
-event that the UI thread handled with the CPU time it took (target: no stall
-over 16 ms).
+event that the UI thread handled with the CPU time it took, and the time
+the UI thread was ready to run but waited for a CPU, all in ms (target: no
+stall over 16 ms). The window's first frame comes before the download.
 """
 import argparse
 import os
@@ -20,7 +21,8 @@ import world
 
 FIGURES = (("max_ms", "largest probe delay"), ("p99_ms", "99th percentile"),
            ("p999_ms", "99.9th percentile"), ("longest_event_ms", "longest event handled"),
-           ("longest_event_cpu_ms", "  of it, UI thread's CPU time"))
+           ("longest_event_cpu_ms", "  of it, UI thread's CPU time"),
+           ("runqueue_wait_ms", "UI thread waiting for a CPU"))
 
 
 def run(cmd, env):
