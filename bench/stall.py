@@ -57,6 +57,12 @@ def main():
                       f"{'ms, median (low..high)':>26}")
                 for key, label in FIGURES:
                     print(f"  {label:30} {world.spread([r[key] for r in results])}")
+                # A long delay with a short longest event is the machine's
+                # load: the UI thread was ready but had no CPU.
+                print("  each run: largest delay / longest event / wait for a CPU")
+                for r in results:
+                    print(f"    {r['max_ms']:8.1f} {r['longest_event_ms']:8.1f} "
+                          f"{r['runqueue_wait_ms']:8.1f}")
                 print()
 
 
