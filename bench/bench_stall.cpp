@@ -8,7 +8,8 @@
 // long, since the program's own nested event loops leave input for later)
 // with the CPU time the UI thread spent in it: far less means that the
 // thread waited, for the display server or for a CPU on a loaded machine.
-// Last, the time the UI thread was ready to run but waited for a CPU.
+// Last, the time the UI thread was ready to run but waited for a CPU: in all,
+// and during the most delayed probe.
 #include "bench_support.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
@@ -25,7 +26,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -35,21 +38,41 @@ namespace {
 constexpr auto PROBE_STEP = 2ms;
 const auto PROBE_EVENT = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Nanoseconds a thread of this process (by default the calling one) has
+// waited, ready to run, for a CPU.
+std::int64_t runqueue_wait_ns(const std::string& thread = "/proc/thread-self") {
+    std::ifstream in(thread + "/schedstat");
+    std::int64_t ran = 0;
+    std::int64_t waited = 0;
+    in >> ran >> waited;
+    return waited;
+}
+
+// Posted with the moment and the UI thread's wait for a CPU so far.
 struct Probe : QEvent {
-    explicit Probe(std::int64_t at) : QEvent(PROBE_EVENT), posted_at(at) {}
+    Probe(std::int64_t at, std::int64_t ui_waited)
+        : QEvent(PROBE_EVENT), posted_at(at), ui_waited_before(ui_waited) {}
     std::int64_t posted_at;
+    std::int64_t ui_waited_before;
 };
 
 // Receives the probes on the UI thread.
 class ProbeTarget : public QObject {
   public:
     std::vector<std::int64_t> delays;
+    std::int64_t longest = 0;
+    std::int64_t longest_waited = 0; // by the UI thread for a CPU meanwhile
 
   protected:
     bool event(QEvent* event) override {
         if (event->type() != PROBE_EVENT)
             return QObject::event(event);
-        delays.push_back(monotonic_ns() - static_cast<Probe*>(event)->posted_at);
+        const auto* probe = static_cast<Probe*>(event);
+        delays.push_back(monotonic_ns() - probe->posted_at);
+        if (delays.back() > longest) {
+            longest = delays.back();
+            longest_waited = runqueue_wait_ns() - probe->ui_waited_before;
+        }
         return true;
     }
 };
@@ -89,15 +112,6 @@ class TimedApplication : public QApplication {
     int depth_ = 0;
 };
 
-// Nanoseconds the calling thread has waited, ready to run, for a CPU.
-std::int64_t runqueue_wait_ns() {
-    std::ifstream in("/proc/thread-self/schedstat");
-    std::int64_t ran = 0;
-    std::int64_t waited = 0;
-    in >> ran >> waited;
-    return waited;
-}
-
 double ms(std::int64_t ns) {
     return double(ns) / 1e6;
 }
@@ -135,9 +149,11 @@ int main(int argc, char** argv) {
     ProbeTarget target;
     target.delays.reserve(100'000);
     std::atomic<bool> downloading = true;
+    const std::string ui_thread = "/proc/self/task/" + std::to_string(gettid());
     std::thread probe([&] {
         while (downloading) {
-            QCoreApplication::postEvent(&target, new Probe(monotonic_ns()));
+            const std::int64_t ui_waited = runqueue_wait_ns(ui_thread);
+            QCoreApplication::postEvent(&target, new Probe(monotonic_ns(), ui_waited));
             std::this_thread::sleep_for(PROBE_STEP);
         }
     });
@@ -162,11 +178,12 @@ int main(int argc, char** argv) {
     if (status != 0 || target.delays.empty())
         return 1;
     std::printf("probes %zu\n", target.delays.size());
-    std::printf("max_ms %.3f\n", ms(*std::max_element(target.delays.begin(), target.delays.end())));
+    std::printf("max_ms %.3f\n", ms(target.longest));
     std::printf("p99_ms %.3f\n", percentile(target.delays, 0.99));
     std::printf("p999_ms %.3f\n", percentile(target.delays, 0.999));
     std::printf("longest_event_ms %.3f\n", ms(app.longest));
     std::printf("longest_event_cpu_ms %.3f\n", ms(app.longest_cpu));
     std::printf("runqueue_wait_ms %.3f\n", ms(waited));
+    std::printf("max_delay_wait_ms %.3f\n", ms(target.longest_waited));
     return 0;
 }

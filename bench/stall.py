@@ -9,8 +9,8 @@ server while a probe event is posted to the UI thread every 2 ms. Prints,
 per Qt platform, the median over the runs (lowest and highest run) of the
 largest probe delay, its 99th and 99.9th percentiles, and the longest single
 event that the UI thread handled with the CPU time it took, and the time
-the UI thread was ready to run but waited for a CPU, all in ms (target: no
-stall over 16 ms). The window's first frame comes before the download.
+the UI thread was ready to run but waited for a CPU, in all and during the
+largest delay, all in ms (target: no stall over 16 ms). The window's first frame comes before the download.
 """
 import argparse
 import os
@@ -22,7 +22,8 @@ import world
 FIGURES = (("max_ms", "largest probe delay"), ("p99_ms", "99th percentile"),
            ("p999_ms", "99.9th percentile"), ("longest_event_ms", "longest event handled"),
            ("longest_event_cpu_ms", "  of it, UI thread's CPU time"),
-           ("runqueue_wait_ms", "UI thread waiting for a CPU"))
+           ("runqueue_wait_ms", "UI thread waiting for a CPU"),
+           ("max_delay_wait_ms", "  of it, during the largest delay"))
 
 
 def run(cmd, env):
@@ -59,10 +60,10 @@ def main():
                     print(f"  {label:30} {world.spread([r[key] for r in results])}")
                 # A long delay with a short longest event is the machine's
                 # load: the UI thread was ready but had no CPU.
-                print("  each run: largest delay / longest event / wait for a CPU")
+                print("  each run: largest delay / of it waiting for a CPU / longest event")
                 for r in results:
-                    print(f"    {r['max_ms']:8.1f} {r['longest_event_ms']:8.1f} "
-                          f"{r['runqueue_wait_ms']:8.1f}")
+                    print(f"    {r['max_ms']:8.1f} {r['max_delay_wait_ms']:8.1f} "
+                          f"{r['longest_event_ms']:8.1f}")
                 print()
 
 
