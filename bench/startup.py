@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Times the program's start-up against a bare Qt window of the same size,
+colour and frame, in the same run and on the same Qt platform.
+
+    bench/startup.py [--runs N] [--build DIR] [--platforms offscreen,xcb]
+
+Start-up runs from the process's start to the end of the first frame drawn
+with the tiles (a catalogue of five entries from the loopback HTTPS server);
+the bare window's, to the end of its first frame. Prints the medians (with
+the lowest and highest run) of both and the ratio of the medians (target:
+at most 1.5); for reference also the same bare window showing one line of
+text (the font system's share) and the times to each process's exit. xcb
+runs on a virtual screen (Xvfb).
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import tempfile
+import time
+
+import world
+
+
+def drawn_s(cmd, env):
+    """Seconds from the process's start to the frame it reports, and to its exit."""
+    start = time.monotonic_ns()
+    done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, text=True, timeout=120)
+    ended = time.monotonic_ns()
+    if done.returncode != 0:
+        raise SystemExit(f"failed: {' '.join(cmd)}")
+    return (int(done.stdout) - start) / 1e9, (ended - start) / 1e9
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--build", default=os.path.join(world.ROOT, "build"))
+    parser.add_argument("--platforms", default="offscreen,xcb")
+    args = parser.parse_args()
+    bench = os.path.join(args.build, "bench")
+
+    with tempfile.TemporaryDirectory() as work:
+        routes = {world.CATALOGUE_PATH: {
+            "body": world.catalogue("Korvane 2.0", {
+                "description": "The current release.", "url": "{https}/firmware/2.0.hex"}),
+            "headers": {"Content-Type": "application/json"}}}
+        resources = world.resource_dir(os.path.join(work, "resources"))
+        with world.https_server(work, routes) as info, \
+                world.platforms(args.platforms.split(",")) as found:
+            url = f"https://127.0.0.1:{info['https']}{world.CATALOGUE_PATH}"
+            commands = {
+                "program": [os.path.join(bench, "bench_startup"), url, info["ca"], resources],
+                "bare": [os.path.join(bench, "bench_bare_window")],
+                "text": [os.path.join(bench, "bench_bare_window"), "--text"],
+            }
+            for name, env in found:
+                for cmd in commands.values():  # warm the page cache and the server
+                    drawn_s(cmd, env)
+                times = {key: [] for key in commands}
+                for _ in range(args.runs):  # interleaved, so that load changes hit all alike
+                    for key, cmd in commands.items():
+                        times[key].append(drawn_s(cmd, env))
+                report(name, times)
+
+
+def report(platform, times):
+    drawn = {key: [d for d, _ in series] for key, series in times.items()}
+    print(f"{platform + ': process start to':36} {'median s (low..high)':>24}")
+    print(f"{'  program, frame with its tiles':36} {world.spread(drawn['program'])}")
+    print(f"{'  bare window, first frame':36} {world.spread(drawn['bare'])}")
+    ratio = statistics.median(drawn["program"]) / statistics.median(drawn["bare"])
+    print(f"{'  ratio (target <= 1.50)':36} {ratio:8.3f}")
+    print(f"{'  bare window with text, frame':36} {world.spread(drawn['text'])}")
+    ratio = statistics.median(drawn["program"]) / statistics.median(drawn["text"])
+    print(f"{'  ratio to it':36} {ratio:8.3f}")
+    for key, label in (("program", "program"), ("bare", "bare window")):
+        print(f"{'  ' + label + ', exited':36} {world.spread([e for _, e in times[key]])}")
+    print()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,140 @@
+"""What the benchmark scripts share: the local HTTPS server and the simulated
+device from tests/fixtures, a resource directory with the system's avrdude,
+an Intel HEX writer, a virtual X screen, and the summary of a series."""
+import contextlib
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CATALOGUE_PATH = "/brelixfirmware/version.json"
+APP_AREA = 0x7000  # the ATmega32U4's application flash, below its bootloader
+
+
+@contextlib.contextmanager
+def https_server(workdir, routes):
+    """The fixture serving `routes` from `workdir`; yields its ready line."""
+    with open(os.path.join(workdir, "routes.json"), "w") as f:
+        json.dump(routes, f)
+    server = subprocess.Popen(
+        [sys.executable, os.path.join(ROOT, "tests/fixtures/https_server.py"), workdir],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        yield json.loads(server.stdout.readline())
+    finally:
+        server.stdin.close()
+        server.wait()
+
+
+@contextlib.contextmanager
+def simulated_device(workdir, *options):
+    """The device simulator in `workdir`, its ports published."""
+    sim = subprocess.Popen(
+        [sys.executable, os.path.join(ROOT, "tests/fixtures/device_sim.py"), workdir,
+         "--lifetime", "86400", *options],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        if sim.stdout.readline() != "ready\n":
+            raise SystemExit("the device simulator did not start")
+        yield
+    finally:
+        sim.stdin.close()
+        sim.wait()
+
+
+def ports(device_dir):
+    """The simulator's port names now."""
+    try:
+        with open(os.path.join(device_dir, "ports.json")) as f:
+            return [p["name"] for p in json.load(f)["ports"]]
+    except (OSError, ValueError):
+        return []
+
+
+def wait_for(condition, limit_s=15.0, step_s=0.002):
+    deadline = time.monotonic() + limit_s
+    while not condition():
+        if time.monotonic() > deadline:
+            raise SystemExit("timed out waiting for the simulated device")
+        time.sleep(step_s)
+
+
+def resource_dir(path):
+    """The program's resource directory: the logo and the system's avrdude."""
+    os.makedirs(path, exist_ok=True)
+    shutil.copy(os.path.join(ROOT, "resources/logo.png"), path)
+    os.symlink(shutil.which("avrdude"), os.path.join(path, "avrdude"))
+    os.symlink("/etc/avrdude.conf", os.path.join(path, "avrdude.conf"))
+    return path
+
+
+def intel_hex(image):
+    """`image` as Intel HEX data records from address 0 (up to 64 KiB)."""
+    lines = []
+    for at in range(0, len(image), 16):
+        record = bytes([len(image[at:at + 16]), at >> 8, at & 0xFF, 0]) + image[at:at + 16]
+        lines.append(":" + (record + bytes([-sum(record) & 0xFF])).hex().upper())
+    lines.append(":00000001FF")
+    return ("\n".join(lines) + "\n").encode()
+
+
+def firmware_image(size=APP_AREA, seed=1):
+    """A full application area of fixed pseudo-random bytes."""
+    return random.Random(seed).randbytes(size)
+
+
+def catalogue(first_name, first_entry, others=4):
+    """A handful of entries, as the maker serves: `first_entry` first."""
+    firmwares = {first_name: first_entry}
+    for n in range(others):
+        firmwares[f"Korvane 1.{n}"] = {
+            "description": "An earlier release of the Korvane firmware, kept for "
+                           "devices that must stay on it.",
+            "url": "{https}/firmware/1.%d.hex" % n, "sha256": "0" * 64}
+    return json.dumps({"firmwares": firmwares}, indent=2)
+
+
+@contextlib.contextmanager
+def xvfb():
+    """A virtual X screen of 1366x768; yields its DISPLAY value."""
+    display = f":{random.randint(200, 400)}"
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: subprocess.run(["xdpyinfo", "-display", display],
+                                        capture_output=True).returncode == 0,
+                 limit_s=10, step_s=0.1)
+        yield display
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def platforms(names):
+    """Yields (name, environment) for each Qt platform asked for and present."""
+    found = []
+    with contextlib.ExitStack() as stack:
+        runtime = stack.enter_context(tempfile.TemporaryDirectory())
+        os.chmod(runtime, 0o700)
+        for name in names:
+            env = dict(os.environ, QT_QPA_PLATFORM=name, XDG_RUNTIME_DIR=runtime)
+            if name == "xcb":
+                if not shutil.which("Xvfb"):
+                    print("xcb: Xvfb missing, left out", file=sys.stderr)
+                    continue
+                env["DISPLAY"] = stack.enter_context(xvfb())
+            found.append((name, env))
+        yield found
+
+
+def spread(values):
+    """Median, lowest and highest, as text."""
+    return (f"{statistics.median(values):8.3f} "
+            f"({min(values):.3f}..{max(values):.3f})")
