@@ -4,7 +4,9 @@
 #include "window/status.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
@@ -64,6 +66,9 @@ class FirmwareWriter {
             set_determinate(w);
             set_progress(w, 0);
         });
+        // The user's cache directory, where an installed program keeps the
+        // file, may not exist yet.
+        QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw failure(QStringLiteral("Could not create the firmware file %1: %2")
                               .arg(file_.fileName(), file_.errorString()));

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -15,16 +17,32 @@ QString join(const QString& dir, const char* name) {
     return QDir::cleanPath(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
+// Tried rather than read from the permission bits: Windows reports Program
+// Files as writable to everyone, and root may write where the bits say no.
+bool may_create_files_in(const QString& dir) {
+    QTemporaryFile probe(join(dir, ".write-probe-XXXXXX"));
+    return probe.open();
+}
+
 } // namespace
 
-ResourcePaths resource_paths(const QString& base_dir) {
+ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir) {
     return {
         .BASE_DIR = base_dir,
         .AVRDUDE_PATH = QDir::toNativeSeparators(join(base_dir, AVRDUDE_NAME)),
         .AVRDUDE_CONF = QDir::toNativeSeparators(join(base_dir, "avrdude.conf")),
         .LOGO_PATH = QDir::toNativeSeparators(join(base_dir, "logo.png")),
-        .HEX_FILE = QDir::toNativeSeparators(join(base_dir, "firmware.hex")),
+        .HEX_FILE = firmware_file(base_dir, cache_dir),
     };
+}
+
+QString firmware_file(const QString& base_dir, const QString& cache_dir) {
+    const QString dir = may_create_files_in(base_dir) ? base_dir : cache_dir;
+    return QDir::toNativeSeparators(join(dir, "firmware.hex"));
+}
+
+QString user_cache_dir() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 QString program_dir() {

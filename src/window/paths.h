@@ -12,8 +12,19 @@ struct ResourcePaths {
     QString HEX_FILE; // the downloaded firmware, overwritten by each download
 };
 
-// The paths in `base_dir`, joined unchanged and not checked for existence.
-ResourcePaths resource_paths(const QString& base_dir);
+// The user's cache directory for this program (Qt's standard location,
+// named after the application); it may not exist yet.
+QString user_cache_dir();
+
+// The paths in `base_dir`, joined unchanged and not checked for existence,
+// except the firmware file: see firmware_file().
+ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir = user_cache_dir());
+
+// "firmware.hex" in `base_dir` when the program may create files there (a
+// portable folder, the build tree); otherwise in `cache_dir`, since an
+// installed program's directory belongs to the system (/usr/lib, Program
+// Files). The download creates `cache_dir` when it needs it.
+QString firmware_file(const QString& base_dir, const QString& cache_dir);
 
 // The directory that holds the program itself.
 QString program_dir();

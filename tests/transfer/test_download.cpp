@@ -301,6 +301,19 @@ class TestDownload : public QObject {
         QVERIFY2(error.contains("directory", Qt::CaseInsensitive), qPrintable(error));
     }
 
+    // An installed program keeps the file in the user's cache directory,
+    // which a new user does not have yet.
+    void creates_the_cache_directory_it_needs() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        const QString cache = h.dir.filePath("home/.cache/Korvane/updater");
+        h.paths = resource_paths(h.dir.filePath("no-such-program-dir"), cache);
+        QCOMPARE(h.paths.HEX_FILE, QDir::toNativeSeparators(cache + "/firmware.hex"));
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), body_of(5000));
+    }
+
     // The user picks another tile while the first build downloads.
     void selection_is_read_once_at_the_start() {
         HttpsFixture server(

@@ -1,0 +1,39 @@
+#include "startup.h"
+
+#include "catalogue/catalogue.h"
+#include "window/status.h"
+
+#include <QWidget>
+#include <exception>
+
+std::unique_ptr<Program> start_program(StartupOptions options) {
+    auto program = std::make_unique<Program>();
+    Program& p = *program;
+    p.paths = resource_paths(options.base_dir);
+    p.window = build_window(p.paths.LOGO_PATH, options.screen);
+    p.bridge = std::make_unique<UiBridge>(p.window->root.get());
+    p.window->root->show();
+
+    try {
+        load_firmware_list(*p.window, p.firmware_data,
+                           catalogue_request(options.version_url, options.ca_bundle));
+    } catch (const std::exception&) {
+        log(*p.window, QStringLiteral("Could not load firmware list"));
+    }
+
+    p.updater =
+        std::make_unique<Updater>(UpdateContext{.bridge = *p.bridge,
+                                                .window = *p.window,
+                                                .firmware_data = p.firmware_data,
+                                                .paths = p.paths,
+                                                .ports = std::move(options.ports),
+                                                .download = {.ca_bundle = options.ca_bundle}});
+    p.window->on_update = [&p] { start_update(*p.updater); };
+    return program;
+}
+
+Program::~Program() {
+    if (bridge)
+        bridge->close();
+    updater.reset();
+}

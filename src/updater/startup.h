@@ -1,0 +1,43 @@
+// The program's start-up and its end: works out the resource directory,
+// builds and shows the window, loads the firmware catalogue (a failure shows
+// "Could not load firmware list") and wires the update button; destroying
+// the result ends a running update in order.
+#pragma once
+
+#include "device/ports.h"
+#include "update/update.h"
+#include "window/bridge.h"
+#include "window/paths.h"
+#include "window/window.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+struct StartupOptions {
+    std::string version_url; // the catalogue
+    std::string ca_bundle;   // empty: the system's store
+    SerialPorts ports;
+    QString base_dir; // the resource directory
+    QSize screen;     // the window is centred on it
+};
+
+// Its members' constructors throw only std::bad_alloc.
+struct Program { // NOLINT(bugprone-exception-escape)
+    ResourcePaths paths;
+    // Written by the catalogue load during start-up; only read after it.
+    nlohmann::ordered_json firmware_data;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<UiBridge> bridge;
+    std::unique_ptr<Updater> updater;
+
+    // Closes the bridge, so that a running update ends at its next report,
+    // and waits for it before the window goes. Only a broken mutex or thread
+    // could throw here, and that could only end in std::terminate.
+    ~Program(); // NOLINT(bugprone-exception-escape)
+};
+
+// Runs the start-up on the UI thread, before the event loop.
+std::unique_ptr<Program> start_program(StartupOptions options);

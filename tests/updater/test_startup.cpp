@@ -1,0 +1,136 @@
+// The start-up as the program runs it: the resource directory, the window
+// shown, the catalogue load with its one failure text, and the update button
+// wired to a real update.
+#include "support/https_fixture.h"
+#include "transfer/http_client.h"
+#include "updater/startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const std::string CATALOGUE_PATH = "/brelixfirmware/version.json";
+const QByteArray FIRMWARE = ":00000001FF\n";
+
+nlohmann::ordered_json catalogue(const HttpsFixture& server) {
+    return {{"firmwares",
+             {{"Release", {{"description", "stable"}, {"url", server.url("/firmware.hex")}}},
+              {"Beta", {{"description", "next"}}}}}};
+}
+
+// Dismisses each message box as the user would, noting title and text.
+class BoxCloser : public QObject {
+  public:
+    BoxCloser() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen << box->windowTitle() + ": " + box->text();
+            box->accept();
+        });
+        timer_.start(20);
+    }
+    QStringList seen;
+
+  private:
+    QTimer timer_;
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    CurlGlobal curl_;
+    std::unique_ptr<HttpsFixture> server_;
+    QTemporaryDir base_;
+
+    StartupOptions options(const std::string& url) const {
+        return {.version_url = url,
+                .ca_bundle = server_->ca_path(),
+                .ports = {.list = [] { return std::vector<PortInfo>{}; },
+                          .touch = [](const QString&) {}},
+                .base_dir = base_.path(),
+                .screen = QSize(1366, 768)};
+    }
+
+  private slots:
+    void initTestCase() {
+        server_ = std::make_unique<HttpsFixture>();
+        const QString source = qEnvironmentVariable("UPDATER_SOURCE_DIR");
+        QVERIFY(QFile::copy(source + "/resources/logo.png", base_.filePath("logo.png")));
+    }
+    void cleanupTestCase() { server_.reset(); }
+
+    void loads_the_catalogue_into_a_shown_window() {
+        server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}}});
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        const Window& w = *program->window;
+        QVERIFY(w.root->isVisible());
+        QVERIFY(w.logo != nullptr); // found in the resource directory
+        QCOMPARE(w.status_line->text(), "Connect your Device");
+        QCOMPARE(w.firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+        QCOMPARE(program->firmware_data.size(), 2u);
+        QVERIFY(!w.update_btn->isEnabled());
+        QCOMPARE(program->paths.BASE_DIR, base_.path());
+    }
+
+    void a_failed_load_shows_one_text_data() {
+        QTest::addColumn<std::string>("url");
+        QTest::newRow("an error page") << std::string("/error.html");
+        QTest::newRow("no such address") << std::string("/missing");
+        QTest::newRow("a refused certificate") << std::string("untrusted");
+        QTest::newRow("no firmwares") << std::string("/empty.json");
+    }
+
+    void a_failed_load_shows_one_text() {
+        QFETCH(std::string, url);
+        server_->set_routes({{"/error.html", {{"status", 500}, {"body", "<html>down</html>"}}},
+                             {"/empty.json", {{"body", "{\"version\": 2}"}}},
+                             {CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}}});
+        const std::string address =
+            url == "untrusted" ? server_->url(CATALOGUE_PATH, "untrusted") : server_->url(url);
+
+        const auto program = start_program(options(address));
+
+        const Window& w = *program->window;
+        QVERIFY(w.root->isVisible());
+        QCOMPARE(w.status_line->text(), "Could not load firmware list");
+        QVERIFY(w.firmware_frame->findChildren<QWidget*>("tile").isEmpty());
+        QVERIFY(!w.update_btn->isEnabled());
+    }
+
+    // With no device attached the update downloads the build, then fails.
+    void the_update_button_runs_an_update() {
+        QFile::remove(base_.filePath("firmware.hex"));
+        server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}},
+                             {"/firmware.hex", {{"body", FIRMWARE.toStdString()}}}});
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+        Window& w = *program->window;
+        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        QVERIFY(tile);
+        const BoxCloser closer;
+
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTest::mouseClick(w.update_btn, Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(closer.seen, QStringList{"Error: Device not detected"}, 20'000);
+        QTRY_VERIFY(w.update_btn->isEnabled());
+        QFile file(program->paths.HEX_FILE);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), FIRMWARE);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
