@@ -61,8 +61,10 @@ install(FILES ${staged}/korvane-updater DESTINATION bin COMPONENT deb EXCLUDE_FR
 install(FILES korvane-updater.desktop DESTINATION share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES 70-korvane-updater.rules DESTINATION lib/udev/rules.d COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES copyright ${staged}/changelog.gz DESTINATION ${doc_dir} COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${staged}/korvane-updater.1.gz DESTINATION share/man/man1 COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES copyright ${staged}/changelog.gz DESTINATION ${doc_dir}
+        COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/korvane-updater.1.gz DESTINATION share/man/man1
+        COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_DEBIAN_PACKAGE_NAME korvane-updater)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
