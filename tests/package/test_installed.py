@@ -39,7 +39,10 @@ import unittest
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else SOURCE / "build-package-test")
 BUILD = BUILD.resolve()
-WORLD = BUILD / "world"
+# Outside the source tree, which the user may not be able to enter; one a
+# build directory, so that the paths built into the program stay the same.
+WORLD = pathlib.Path(tempfile.gettempdir(),
+                     "korvane-package-test-" + hashlib.sha256(bytes(BUILD)).hexdigest()[:12])
 SCREENS = BUILD / "screens"
 USER, GROUP = "nobody", "nogroup"
 PROGRAM_DIR = "usr/lib/korvane-updater"
@@ -141,7 +144,9 @@ class World:
     def start_all(self):
         shutil.rmtree(WORLD, ignore_errors=True)
         (WORLD / "server").mkdir(parents=True)
+        WORLD.chmod(0o755)
         (WORLD / "device").mkdir()
+        simulator = shutil.copy(SOURCE / "tests/fixtures/device_sim.py", WORLD)
         self.home = WORLD / "home"
         self.home.mkdir()
         user = pwd.getpwnam(USER)
@@ -154,8 +159,8 @@ class World:
                                  stderr=self.log("server.log"), text=True)
         self.ports = json.loads(self.server.stdout.readline())
         # The device is the user's: its ports and files are opened by the program.
-        self.device = self.own(as_user(["python3", SOURCE / "tests/fixtures/device_sim.py",
-                                        WORLD / "device", "--lifetime", "900"], self.home,
+        self.device = self.own(as_user(["python3", simulator, WORLD / "device",
+                                        "--lifetime", "900"], self.home,
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                        stderr=self.log("device.log"), text=True))
         assert "ready" in self.device.stdout.readline()
@@ -168,6 +173,7 @@ class World:
             self.display = f":{number.readline().strip()}"
 
     def log(self, name):
+        BUILD.mkdir(parents=True, exist_ok=True)
         self.logs.append(open(BUILD / name, "w"))
         return self.logs[-1]
 
@@ -231,6 +237,7 @@ class World:
                 process.stdout.close()
         for log in self.logs:
             log.close()
+        shutil.rmtree(WORLD, ignore_errors=True)
 
 
 def build_packages(world):
