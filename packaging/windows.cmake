@@ -3,11 +3,16 @@
 # the program links (libcurl and what it needs) are copied beside it, and
 # the compiler's runtime with them. The archive is a ZIP.
 
-find_program(WINDEPLOYQT windeployqt REQUIRED
-    HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${QT6_INSTALL_PREFIX}/tools/Qt6/bin")
+if(TARGET Qt6::windeployqt)
+    set(windeployqt "$<TARGET_FILE:Qt6::windeployqt>")
+else()
+    find_program(WINDEPLOYQT windeployqt REQUIRED
+        HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${QT6_INSTALL_PREFIX}/tools/Qt6/bin")
+    set(windeployqt "${WINDEPLOYQT}")
+endif()
 install(CODE "
 execute_process(
-    COMMAND [[${WINDEPLOYQT}]] --no-translations --no-compiler-runtime
+    COMMAND [[${windeployqt}]] --no-translations --no-compiler-runtime
             --no-system-d3d-compiler --no-opengl-sw \"\${CMAKE_INSTALL_PREFIX}/updater.exe\"
     COMMAND_ERROR_IS_FATAL ANY)" COMPONENT portable)
 
