@@ -3,15 +3,27 @@
 #include "tiles.h"
 #include "window/status.h"
 
-#include <array>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 constexpr std::chrono::seconds CATALOGUE_TIME_LIMIT{10};
 
-// The members the program reads from an entry; each must be text if present.
+// Refuses a container that would open below CATALOGUE_MAX_DEPTH. It runs as
+// the parser meets the container, before the parser stores it: storing a
+// member can copy its earlier siblings, and a copy recurses once per level.
+bool refuse_deep_nesting(int depth, Json::parse_event_t event, Json& /*parsed*/) {
+    const bool opens =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    // `depth` counts the containers already open around this one.
+    if (opens && depth >= CATALOGUE_MAX_DEPTH)
+        throw std::runtime_error("The firmware list nests deeper than " +
+                                 std::to_string(CATALOGUE_MAX_DEPTH) + " levels");
+    return true;
+}
 
 } // namespace
 
@@ -26,7 +38,7 @@ HttpRequest catalogue_request(std::string url, std::string ca_bundle) {
 }
 
 nlohmann::ordered_json parse_catalogue(std::string_view document) {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(document, nullptr, false);
+    Json parsed = Json::parse(document, refuse_deep_nesting, false);
     if (parsed.is_discarded())
         throw std::runtime_error("The firmware list is not valid JSON");
     if (!parsed.is_object() || !parsed.contains("firmwares"))
@@ -46,7 +58,7 @@ std::string entry_description(const std::string& name, const nlohmann::ordered_j
         return {};
     if (!description->is_string())
         throw std::runtime_error("The firmware list's entry \"" + name +
-                                 "\" has a \"description\" that is not text");
+                                 R"(" has a "description" that is not text)");
     return description->get<std::string>();
 }
 
@@ -54,6 +66,7 @@ void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
                         const HttpRequest& request) {
     log(w, QStringLiteral("Connect your Device"));
     firmware_data = parse_catalogue(http_get_body(request, CATALOGUE_MAX_BYTES));
+    const TileBatch batch(w);
     for (const auto& [name, entry] : firmware_data.items())
         create_firmware_tile(w, QString::fromStdString(name),
                              QString::fromStdString(entry_description(name, entry)));

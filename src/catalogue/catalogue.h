@@ -16,11 +16,17 @@
 // A catalogue is a few kilobytes; anything far larger is not one.
 inline constexpr std::size_t CATALOGUE_MAX_BYTES = std::size_t{1024} * 1024;
 
+// How deeply the document's arrays and objects may nest, the top-level object
+// being level 1. A catalogue needs 3 (document, "firmwares", entry) and its
+// extra members a few more; the limit keeps every later copy of the value,
+// which recurses once per level, far from the stack's end.
+inline constexpr int CATALOGUE_MAX_DEPTH = 16;
+
 // The catalogue's GET: https only, 10 s to connect and for each wait for data.
 HttpRequest catalogue_request(std::string url, std::string ca_bundle);
 
-// The document's "firmwares" object; throws when the text is not JSON or
-// has no "firmwares" object.
+// The document's "firmwares" object; throws when the text is not JSON, nests
+// deeper than CATALOGUE_MAX_DEPTH anywhere, or has no "firmwares" object.
 nlohmann::ordered_json parse_catalogue(std::string_view document);
 
 // The text for the entry's tile, empty when it has none; throws when the

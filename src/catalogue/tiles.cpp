@@ -142,6 +142,17 @@ QWidget* create_firmware_tile(Window& w, const QString& name, const QString& des
     return tile;
 }
 
+// Children made while their parent is hidden show with it, in one pass.
+TileBatch::TileBatch(Window& w)
+    : frame(w.firmware_frame), hidden_before(w.firmware_frame->isHidden()) {
+    frame->hide();
+}
+
+TileBatch::~TileBatch() {
+    if (!hidden_before)
+        frame->show();
+}
+
 QColor tile_border_colour(const QWidget* tile) {
     const auto* panel = dynamic_cast<const TilePanel*>(tile);
     return panel ? panel->border : QColor();

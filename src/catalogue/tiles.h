@@ -16,6 +16,22 @@ inline constexpr int TILE_WRAP = 420;  // pixels: widest a description line gets
 // Adds a tile at the bottom of the tile area and returns its panel.
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description);
 
+// While one lives, the tiles made are not shown one by one: a tile shown on
+// its own lays out every tile before it, so making N tiles would cost N².
+// When it ends, also on a failure, the tile area is shown again and laid out
+// once, with all its tiles.
+struct TileBatch {
+    explicit TileBatch(Window& w);
+    ~TileBatch();
+    TileBatch(const TileBatch&) = delete;
+    TileBatch& operator=(const TileBatch&) = delete;
+    TileBatch(TileBatch&&) = delete;
+    TileBatch& operator=(TileBatch&&) = delete;
+
+    QWidget* frame;
+    bool hidden_before;
+};
+
 // The colour the tile's border is drawn in now.
 QColor tile_border_colour(const QWidget* tile);
 

@@ -1,21 +1,11 @@
 #include "ports.h"
 
+#include "touch.h"
+
 #include <QSerialPortInfo>
 #include <array>
 #include <exception>
 #include <thread>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX // keep std::min and std::max usable
-#endif
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -53,50 +43,9 @@ SerialPorts system_ports() {
     return {.list = list_system_ports, .touch = touch_port};
 }
 
-#ifdef Q_OS_WIN
-
 void touch_port(const QString& name) {
-    // "COM10" and above open only through the device namespace.
-    const QString path = name.startsWith(QLatin1String("\\\\.\\")) ? name : "\\\\.\\" + name;
-    const HANDLE port =
-        CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (port == INVALID_HANDLE_VALUE)
-        return; // missing, or open elsewhere
-    DCB settings{};
-    settings.DCBlength = sizeof settings;
-    if (GetCommState(port, &settings)) {
-        settings.BaudRate = 1200;
-        settings.fDtrControl = DTR_CONTROL_ENABLE; // dropped again on close
-        SetCommState(port, &settings);
-    }
-    CloseHandle(port);
+    touch_serial_port(name.toStdString());
 }
-
-#else
-
-void touch_port(const QString& name) {
-    const int fd = ::open(name.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return; // missing, busy or refused
-    // A port another program holds exclusively (as Qt's QSerialPort does) is
-    // left alone: root may open it anyway, but must not change its speed.
-    bool held = false;
-#ifdef TIOCGEXCL
-    int exclusive = 0;
-    held = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
-#endif
-    termios settings{};
-    if (!held && tcgetattr(fd, &settings) == 0) {
-        cfsetispeed(&settings, B1200);
-        cfsetospeed(&settings, B1200);
-        settings.c_cflag |= HUPCL; // drop DTR on close: that is what restarts the device
-        tcsetattr(fd, TCSANOW, &settings);
-    }
-    ::close(fd);
-}
-
-#endif
 
 PollClock real_clock() {
     return {.now = [] { return std::chrono::steady_clock::now(); },

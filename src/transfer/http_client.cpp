@@ -108,8 +108,17 @@ void set_security(CURL* curl, const HttpRequest& request) {
     set_option(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.ca_bundle.empty()) {
         // Only the given authorities, not the system's directory as well.
+        // Schannel (Windows) has no such directory and refuses the option.
         set_option(curl, CURLOPT_CAINFO, request.ca_bundle.c_str());
-        set_option(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        const CURLcode code =
+            curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        if (code != CURLE_OK && code != CURLE_NOT_BUILT_IN)
+            throw std::runtime_error(std::string("Could not set up the request: ") +
+                                     curl_easy_strerror(code));
+        // Schannel also checks revocation, and fails outright when such an
+        // authority publishes no revocation list; a revoked certificate still
+        // fails. OpenSSL makes no such check here.
+        set_option(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
     }
 }
 

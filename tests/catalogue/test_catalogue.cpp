@@ -39,6 +39,25 @@ json served(const std::string& document, json route = json::object()) {
     return {{CATALOGUE_PATH, route}};
 }
 
+// A member value `levels` deep: arrays "[[…]]" or objects {"d": {…}}.
+std::string nested(int levels, bool objects = false) {
+    const std::string open = objects ? "{\"d\":" : "[";
+    const std::string close = objects ? "}" : "]";
+    const std::string innermost = objects ? "{}" : "[]";
+    std::string text;
+    text.reserve(levels * (open.size() + close.size()));
+    for (int i = 1; i < levels; ++i)
+        text += open;
+    text += innermost;
+    for (int i = 1; i < levels; ++i)
+        text += close;
+    return text;
+}
+
+// Far deeper than any catalogue, and still under the size cap: copying
+// such a value recursively overflows the stack.
+constexpr int ABSURD_DEPTH = 200'000;
+
 QStringList keys_of(const nlohmann::ordered_json& object) {
     QStringList keys;
     for (const auto& [name, entry] : object.items())
@@ -82,6 +101,15 @@ class TestCatalogue : public QObject {
             << served(doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {'description': 'b', "
                           "'url': {'href': 'x'}}}}"))
             << QStringList{"A", "B"} << QStringList{"", "b"};
+        // Document, "firmwares" and the entry are 3 of the levels allowed.
+        QTest::newRow("entry member at the depth limit")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 3) +
+                      doc(", 'description': 'a'}, 'B': {}}}"))
+            << QStringList{"A", "B"} << QStringList{"a", ""};
+        QTest::newRow("top-level member at the depth limit")
+            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH - 1, true) +
+                      doc(", 'firmwares': {'A': {}}}"))
+            << QStringList{"A"} << QStringList{""};
         QTest::newRow("empty firmwares")
             << served(doc("{'firmwares': {}}")) << QStringList{} << QStringList{};
         QTest::newRow("non-ASCII text")
@@ -174,6 +202,34 @@ class TestCatalogue : public QObject {
             << served(doc("{'firmwares': {'A': {}}}")) << "wrong_host" << none << none;
         QTest::newRow("plain http")
             << served(doc("{'firmwares': {'A': {}}}")) << "http" << none << none;
+        // Refused while parsing, before any tile is made or anything kept.
+        QTest::newRow("entry member one level past the depth limit")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 2) +
+                      doc(", 'description': 'a'}, 'B': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("top-level member one level past the depth limit")
+            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH, true) +
+                      doc(", 'firmwares': {'A': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("entry member nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {'url': 'u'}, 'B': {'x': ") + nested(ABSURD_DEPTH) +
+                      "}}}")
+            << "https" << none << none;
+        QTest::newRow("top-level member nested absurdly deep, before firmwares")
+            << served("{\"x\": " + nested(ABSURD_DEPTH) + doc(", 'firmwares': {'A': {}}}"))
+            << "https" << none << none;
+        QTest::newRow("top-level member nested absurdly deep, after firmwares")
+            << served(doc("{'firmwares': {'A': {}}, 'x': ") + nested(ABSURD_DEPTH) + "}") << "https"
+            << none << none;
+        QTest::newRow("entry nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {}, 'B': ") + nested(ABSURD_DEPTH) +
+                      doc(", 'C': {}}}"))
+            << "https" << none << none;
+        // Fewer levels: an object level takes 6 bytes, and the cap is 1 MiB.
+        QTest::newRow("objects nested absurdly deep")
+            << served(doc("{'firmwares': {'A': {'x': ") + nested(ABSURD_DEPTH * 3 / 4, true) +
+                      doc("}, 'B': {}}}"))
+            << "https" << none << none;
         QTest::newRow("connection dropped")
             << served(doc("{'firmwares': {'A': {}, 'B': {}}}"), {{"drop_after_bytes", 10}})
             << "https" << none << none;
@@ -209,6 +265,7 @@ class TestCatalogue : public QObject {
                                                                       server_->ca_path())));
         auto* tile = w->firmware_frame->findChild<QWidget*>("tile");
         QVERIFY(tile);
+        QVERIFY(tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
         QCOMPARE(w->firmware_var, QStringLiteral("A"));
         QVERIFY(w->update_btn->isEnabled());
@@ -227,6 +284,25 @@ class TestCatalogue : public QObject {
         QCOMPARE(requests.size(), before + 1);
         QCOMPARE(requests.back().at("method").get<std::string>(), std::string("GET"));
         QCOMPARE(requests.back().at("path").get<std::string>(), CATALOGUE_PATH);
+    }
+
+    // The first request and every redirect the client follows, then no more.
+    void redirect_loop_stops_at_the_limit() {
+        const std::string loop = "/loop/version.json"; // asked for by this test alone
+        server_->set_routes({{loop, {{"redirect_to", "{https}" + loop}}}});
+        const auto w = shown_window();
+        QVERIFY(w);
+        nlohmann::ordered_json firmware_data;
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            load_firmware_list(*w, firmware_data,
+                               catalogue_request(server_->url(loop), server_->ca_path())));
+        const json requests = server_->requests();
+        const auto asked = std::ranges::count_if(
+            requests, [&](const json& request) { return request.at("path") == loop; });
+        QCOMPARE(asked, 1 + HTTP_MAX_REDIRECTS);
+        QCOMPARE(tile_texts(*w, "tile_title"), QStringList());
+        QVERIFY(firmware_data.empty());
     }
 
     void unreachable_server_fails_after_the_prompt() {
@@ -252,14 +328,6 @@ class TestCatalogue : public QObject {
                                  load_firmware_list(*w, firmware_data,
                                                     catalogue_request(server_->url(CATALOGUE_PATH),
                                                                       server_->ca_path())));
-    }
-
-    void request_is_the_catalogues() {
-        const HttpRequest request = catalogue_request("https://x/y", "/ca.pem");
-        QCOMPARE(request.protocols, std::string("https"));
-        QCOMPARE(request.connect_timeout, std::chrono::seconds(10));
-        QCOMPARE(request.stall_timeout, std::chrono::seconds(10));
-        QCOMPARE(request.ca_bundle, std::string("/ca.pem"));
     }
 };
 

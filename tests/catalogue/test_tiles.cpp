@@ -24,12 +24,17 @@ void settle() {
     }
 }
 
-std::vector<QWidget*> add_tiles(Window& w, int count) {
+std::vector<QWidget*> make_tiles(Window& w, int count) {
     std::vector<QWidget*> tiles;
     tiles.reserve(count);
     for (int i = 0; i < count; ++i)
         tiles.push_back(create_firmware_tile(w, QStringLiteral("Build %1").arg(i),
                                              QStringLiteral("Description of build %1").arg(i)));
+    return tiles;
+}
+
+std::vector<QWidget*> add_tiles(Window& w, int count) {
+    auto tiles = make_tiles(w, count);
     settle();
     return tiles;
 }
@@ -301,6 +306,33 @@ class TestTiles : public QObject {
         QTest::mouseClick(more.back(), Qt::LeftButton);
         QCOMPARE(w->firmware_var, QStringLiteral("Build 29"));
         QCOMPARE(in_root(*w, w->progress), bar);
+    }
+
+    void batch_looks_like_one_by_one_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("no tiles") << 0;
+        QTest::newRow("few") << 3;
+        QTest::newRow("enough to scroll") << 30;
+    }
+    void batch_looks_like_one_by_one() {
+        QFETCH(int, count);
+        const auto single = shown_window();
+        const auto batched = shown_window();
+        QVERIFY(single && batched);
+        const auto one_by_one = make_tiles(*single, count);
+        std::vector<QWidget*> together;
+        {
+            const TileBatch batch(*batched);
+            together = make_tiles(*batched, count);
+        }
+        settle();
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(together[i]->isVisible());
+            QCOMPARE(in_root(*batched, together[i]), in_root(*single, one_by_one[i]));
+        }
+        QCOMPARE(batched->tile_scroll->verticalScrollBar()->isVisible(),
+                 single->tile_scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(batched->root->grab().toImage(), single->root->grab().toImage());
     }
 
     void few_tiles_need_no_scroll_bar() {

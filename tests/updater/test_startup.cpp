@@ -25,6 +25,12 @@ nlohmann::ordered_json catalogue(const HttpsFixture& server) {
               {"Beta", {{"description", "next"}}}}}};
 }
 
+// A catalogue whose second entry holds a member nested `depth` arrays deep.
+std::string deeply_nested(int depth) {
+    return R"({"firmwares": {"A": {}, "B": {"x": )" + std::string(size_t(depth), '[') +
+           std::string(size_t(depth), ']') + "}}}";
+}
+
 // Dismisses each message box as the user would, noting title and text.
 class BoxCloser : public QObject {
   public:
@@ -91,12 +97,14 @@ class TestStartup : public QObject {
         QTest::newRow("no such address") << std::string("/missing");
         QTest::newRow("a refused certificate") << std::string("untrusted");
         QTest::newRow("no firmwares") << std::string("/empty.json");
+        QTest::newRow("nested 200,000 deep") << std::string("/deep.json");
     }
 
     void a_failed_load_shows_one_text() {
         QFETCH(std::string, url);
         server_->set_routes({{"/error.html", {{"status", 500}, {"body", "<html>down</html>"}}},
                              {"/empty.json", {{"body", "{\"version\": 2}"}}},
+                             {"/deep.json", {{"body", deeply_nested(200'000)}}},
                              {CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}}});
         const std::string address =
             url == "untrusted" ? server_->url(CATALOGUE_PATH, "untrusted") : server_->url(url);
