@@ -1,0 +1,74 @@
+# The Debian package korvane-updater (component "deb", prefix /usr): the
+# program directory in /usr/lib/korvane-updater, whose programmer tool and
+# configuration are links to Debian's avrdude package, a launcher on PATH, a
+# menu entry with its icon, the udev rule for the device, and the documents
+# Debian expects.
+
+set(program_dir lib/korvane-updater)
+set(doc_dir share/doc/korvane-updater)
+set(staged ${CMAKE_CURRENT_BINARY_DIR}/deb)
+file(MAKE_DIRECTORY ${staged})
+
+# Links are made here and installed as links. Within /usr they are relative,
+# as Debian wants; QCoreApplication::applicationDirPath() resolves the
+# launcher link, so the program still finds its own directory.
+file(CREATE_LINK ../../bin/avrdude ${staged}/avrdude SYMBOLIC)
+file(CREATE_LINK /etc/avrdude.conf ${staged}/avrdude.conf SYMBOLIC)
+file(CREATE_LINK ../lib/korvane-updater/updater ${staged}/korvane-updater SYMBOLIC)
+# The logo is data: it lies in /usr/share, and the program directory links it.
+file(CREATE_LINK ../../share/korvane-updater/logo.png ${staged}/logo.png SYMBOLIC)
+
+# The changelog's newest entry must be this version's.
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^korvane-updater \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog: its first entry is not for version "
+                        "${PROJECT_VERSION}; add one for it")
+endif()
+
+# Debian's documents are compressed with gzip -9n: no name, no time stamp.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(debian_files "")
+foreach(document changelog korvane-updater.1)
+    add_custom_command(OUTPUT ${staged}/${document}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${document} ${staged}
+        COMMAND ${GZIP_PROGRAM} -9nf ${staged}/${document}
+        DEPENDS ${document} VERBATIM)
+    list(APPEND debian_files ${staged}/${document}.gz)
+endforeach()
+
+# The menu icon is the logo on a square, transparent 256 x 256 canvas.
+find_program(MAGICK_CONVERT convert)
+if(MAGICK_CONVERT)
+    add_custom_command(OUTPUT ${staged}/korvane-updater.png
+        COMMAND ${MAGICK_CONVERT} ${PROJECT_SOURCE_DIR}/resources/logo.png
+                -background none -gravity center -extent 256x256
+                -strip -define png:exclude-chunks=date,time ${staged}/korvane-updater.png
+        DEPENDS ${PROJECT_SOURCE_DIR}/resources/logo.png VERBATIM)
+    list(APPEND debian_files ${staged}/korvane-updater.png)
+    install(FILES ${staged}/korvane-updater.png DESTINATION share/icons/hicolor/256x256/apps
+            COMPONENT deb EXCLUDE_FROM_ALL)
+elseif(UPDATER_PACKAGING)
+    message(FATAL_ERROR "ImageMagick's convert makes the menu icon: apt install imagemagick")
+endif()
+add_custom_target(debian_files ALL DEPENDS ${debian_files})
+
+install(TARGETS updater RUNTIME DESTINATION ${program_dir} COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/logo.png ${staged}/avrdude ${staged}/avrdude.conf
+        DESTINATION ${program_dir} COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/logo.png DESTINATION share/korvane-updater
+        COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/korvane-updater DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES korvane-updater.desktop DESTINATION share/applications
+        COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES 70-korvane-updater.rules DESTINATION lib/udev/rules.d COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES copyright ${staged}/changelog.gz DESTINATION ${doc_dir}
+        COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/korvane-updater.1.gz DESTINATION share/man/man1
+        COMPONENT deb EXCLUDE_FROM_ALL)
+
+set(CPACK_DEBIAN_PACKAGE_NAME korvane-updater)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS avrdude)
+set(CPACK_GENERATOR DEB TGZ)
