@@ -89,13 +89,15 @@ std::unique_ptr<Window> window() {
 }
 
 // After every outcome: the text shown, the animation stopped, the bar at rest
-// in indeterminate mode.
+// in indeterminate mode, drawn as a window that never animated draws it.
 void check_bar_at_rest(const Window& w) {
     QCOMPARE(w.status_line->text(), QStringLiteral("Flashing firmware..."));
     QVERIFY(w.progress_indeterminate);
     QCOMPARE(w.progress->minimum(), 0);
     QCOMPARE(w.progress->maximum(), 100);
-    QCOMPARE(w.progress->value(), 0);
+    const auto resting = window();
+    set_indeterminate(*resting);
+    QCOMPARE(w.progress->grab().toImage(), resting->progress->grab().toImage());
 }
 
 } // namespace
