@@ -281,7 +281,7 @@ class TestUpdate : public QObject {
                 return;
             watch.stop();
             if (box_row)
-                h.w->root->close(); // as the system closes it: the box covers the title bar
+                h.w->root->close(); // as the system does: the modal box blocks the title bar
             else
                 QTest::mouseClick(close, Qt::LeftButton);
         });
