@@ -47,7 +47,8 @@ struct Harness {
 
     Harness() {
         w->root->show();
-        QTest::qWaitForWindowExposed(w->root.get());
+        if (!QTest::qWaitForWindowExposed(w->root.get()))
+            qWarning("the window was not exposed");
         shown.texts.clear();
         QObject::connect(w->progress, &QProgressBar::valueChanged,
                          [this](int v) { bar_values << v; });
