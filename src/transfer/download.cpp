@@ -1,5 +1,6 @@
 #include "download.h"
 
+#include "http_client.h"
 #include "window/paths.h"
 #include "window/status.h"
 
@@ -74,8 +75,6 @@ class FirmwareWriter {
                               .arg(file_.fileName(), file_.errorString()));
         piece_.reserve(PIECE_SIZE);
     }
-
-    [[nodiscard]] bool started() const { return file_.isOpen(); }
 
     void add(std::string_view data) {
         while (!data.empty()) {
@@ -191,8 +190,6 @@ void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_
             writer.start(parse_content_length(headers.find("content-length")));
         },
         [&](std::string_view piece) { writer.add(piece); });
-    if (!writer.started())
-        writer.start(0);
     writer.finish();
 
     if (digest.isEmpty())

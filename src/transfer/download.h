@@ -2,8 +2,6 @@
 // progress, and checks the file against the catalogue's SHA-256 digest.
 #pragma once
 
-#include "http_client.h"
-
 #include <QString>
 #include <chrono>
 #include <nlohmann/json.hpp>

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
 
 struct UiBridge::State {
     std::mutex mutex;
@@ -29,8 +31,8 @@ void finish(Pending& pending, std::exception_ptr error) {
     pending.state->changed.notify_all();
 }
 
-// The job as queued to the UI thread. If Qt drops it unrun (its context
-// object was destroyed), the destructor still releases the waiting worker.
+// The job as queued to the UI thread. If Qt drops it unrun (the bridge went
+// with the job still queued), the destructor still releases the waiting worker.
 class QueuedJob {
   public:
     QueuedJob(std::shared_ptr<Pending> pending, std::function<void()> job)
@@ -69,41 +71,50 @@ class QueuedJob {
     bool ran_ = false;
 };
 
+void close_state(UiBridge::State& state) {
+    const std::lock_guard lock(state.mutex);
+    state.closed = true;
+    state.changed.notify_all();
+}
+
+void throw_if_closed(UiBridge::State& state) {
+    const std::lock_guard lock(state.mutex);
+    if (state.closed)
+        throw WindowClosed();
+}
+
 } // namespace
 
 UiBridge::UiBridge(QObject* ui_context)
-    : state_(std::make_shared<State>()), context_(ui_context), ui_thread_(ui_context->thread()) {}
+    : state_(std::make_shared<State>()), receiver_(std::make_unique<QObject>()),
+      ui_thread_(ui_context->thread()) {
+    receiver_->setObjectName(QStringLiteral("ui_bridge"));
+    // Whoever owns the window may destroy it before closing the bridge; a
+    // worker waiting then must not wait for a loop that may never run again.
+    QObject::connect(ui_context, &QObject::destroyed, receiver_.get(),
+                     [state = state_] { close_state(*state); });
+}
 
 UiBridge::~UiBridge() {
     close();
 }
 
 void UiBridge::close() {
-    const std::lock_guard lock(state_->mutex);
-    state_->closed = true;
-    state_->changed.notify_all();
-}
-
-bool UiBridge::closed() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->closed;
+    close_state(*state_);
 }
 
 void UiBridge::run(std::function<void()> job) {
     if (QThread::currentThread() == ui_thread_) {
+        throw_if_closed(*state_);
         job(); // already on the UI thread: queuing would deadlock
         return;
     }
+    throw_if_closed(*state_);
     auto pending = std::make_shared<Pending>();
     pending->state = state_;
-    {
-        const std::lock_guard lock(state_->mutex);
-        if (state_->closed)
-            throw WindowClosed();
-    }
     auto queued = std::make_shared<QueuedJob>(pending, std::move(job));
     QMetaObject::invokeMethod(
-        context_, [queued] { queued->run(); }, Qt::QueuedConnection);
+        receiver_.get(), [queued] { queued->run(); }, Qt::QueuedConnection);
     queued.reset(); // the queued copy alone decides whether the job was dropped
 
     std::unique_lock lock(state_->mutex);

@@ -2,15 +2,14 @@
 //
 // call() runs a function on the UI thread, in the order the calls are made,
 // and blocks the worker until it has run; an exception thrown there is
-// rethrown in the worker. Once close() has been called (the window is gone),
-// every pending and every later call throws WindowClosed at once instead of
-// waiting for an event loop that no longer runs.
+// rethrown in the worker. Once the window is gone (close() was called, or
+// the UI context was destroyed), every pending and every later call throws
+// WindowClosed at once instead of waiting for an event loop that may no
+// longer run.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -24,8 +23,9 @@ struct WindowClosed : std::runtime_error {
 
 class UiBridge {
   public:
-    // `ui_context` lives on the UI thread; jobs are queued to it. Call close()
-    // before it is destroyed.
+    // `ui_context` lives on the UI thread and stands for the window: its
+    // destruction closes the bridge. Build and destroy the bridge on the UI
+    // thread, after every call into it has returned.
     explicit UiBridge(QObject* ui_context);
     ~UiBridge();
     UiBridge(const UiBridge&) = delete;
@@ -44,7 +44,6 @@ class UiBridge {
 
     // UI thread only. Idempotent.
     void close();
-    [[nodiscard]] bool closed() const;
 
     struct State;
 
@@ -52,6 +51,8 @@ class UiBridge {
     void run(std::function<void()> job);
 
     std::shared_ptr<State> state_;
-    QObject* context_;
+    // Jobs are queued to this object of the bridge's own, not to the
+    // context, so a post never reaches an object that is already gone.
+    std::unique_ptr<QObject> receiver_;
     QThread* ui_thread_;
 };

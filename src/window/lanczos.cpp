@@ -69,8 +69,9 @@ Plane to_plane(const QImage& img) {
     return plane;
 }
 
-// Resamples along one axis. `count` lines of `src_len` pixels each; `stride`
-// and `step` locate pixel (line, i) at index line * stride + i * step.
+// Resamples `count` lines of `src_len` pixels each to `dst_len` pixels.
+// Along x the lines are the rows of a `src_len` wide plane; otherwise they
+// are the columns of a `width` wide one.
 Plane resample_axis(const Plane& src, int count, int src_len, int dst_len, bool along_x,
                     int width) {
     const std::vector<Taps> taps = make_taps(src_len, dst_len);

@@ -5,6 +5,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace {
+
+// The toolkit draws its busy indicator over the first half of the trough
+// before it moves, and moves a block of that length.
+constexpr int REST_INDICATOR_PERCENT = 50;
+
+// The indicator standing still at the start of the trough. The bar keeps a
+// range: one without would set the toolkit's animation going again.
+void show_at_rest(Window& w) {
+    w.progress->setRange(0, 100);
+    w.progress->setValue(REST_INDICATOR_PERCENT);
+}
+
+} // namespace
+
 void flush(Window& w) {
     // Layout requests and the first expose arrive as events; user input waits
     // for the event loop so that nothing the user does runs in between.
@@ -30,8 +45,7 @@ void set_progress(Window& w, int percent) {
 
 void set_indeterminate(Window& w) {
     w.progress_indeterminate = true;
-    w.progress->setRange(0, 100);
-    w.progress->setValue(0);
+    show_at_rest(w);
 }
 
 void start_busy(Window& w) {
@@ -40,10 +54,8 @@ void start_busy(Window& w) {
 }
 
 void stop_busy(Window& w) {
-    if (!w.progress_indeterminate)
-        return;
-    w.progress->setRange(0, 100);
-    w.progress->setValue(0);
+    if (w.progress_indeterminate)
+        show_at_rest(w);
 }
 
 void enable_update_btn(Window& w) {

@@ -18,7 +18,8 @@ void log(Window& w, const QString& msg);
 
 void set_determinate(Window& w);
 void set_progress(Window& w, int percent);
-// At rest until start_busy(); stop_busy() brings the indicator to rest again.
+// At rest until start_busy(): the indicator stands still at the start of the
+// trough. stop_busy() brings it to rest there again.
 void set_indeterminate(Window& w);
 void start_busy(Window& w);
 void stop_busy(Window& w);

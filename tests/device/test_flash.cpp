@@ -89,13 +89,15 @@ std::unique_ptr<Window> window() {
 }
 
 // After every outcome: the text shown, the animation stopped, the bar at rest
-// in indeterminate mode.
+// in indeterminate mode, drawn as a window that never animated draws it.
 void check_bar_at_rest(const Window& w) {
     QCOMPARE(w.status_line->text(), QStringLiteral("Flashing firmware..."));
     QVERIFY(w.progress_indeterminate);
     QCOMPARE(w.progress->minimum(), 0);
     QCOMPARE(w.progress->maximum(), 100);
-    QCOMPARE(w.progress->value(), 0);
+    const auto resting = window();
+    set_indeterminate(*resting);
+    QCOMPARE(w.progress->grab().toImage(), resting->progress->grab().toImage());
 }
 
 } // namespace
@@ -247,7 +249,16 @@ class TestFlash : public QObject {
         check_bar_at_rest(*w);
     }
 
-    void silence_limit_is_thirty_seconds() { QCOMPARE(PROGRAMMER_SILENCE_LIMIT, 30s); }
+    // avrdude that waits for an answer prints its complaint only every 5 s:
+    // the default limit must leave a run with such a pause alone.
+    void pause_of_a_healthy_run_is_left_alone() {
+        FakeTool tool("printf 'avrdude: butterfly_recv(): programmer is not responding\\n' >&2\n"
+                      "sleep 6; exit 0");
+        const auto w = window();
+        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
+        check_bar_at_rest(*w);
+    }
 };
 
 QTEST_MAIN(TestFlash)

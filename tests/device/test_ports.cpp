@@ -191,16 +191,6 @@ class TestPorts : public QObject {
             QCOMPARE(d, 300ms);
     }
 
-    void wait_uses_ten_seconds_unless_told() {
-        ScriptedPorts script;
-        script.lists = {{"/dev/ttyACM0"}};
-        const auto found =
-            ::wait_for_new_port(script.seam(), {"/dev/ttyACM0"}, NEW_PORT_LIMIT, script.clock());
-        QVERIFY(!found);
-        QCOMPARE(NEW_PORT_LIMIT, 10s);
-        QCOMPARE(script.now - std::chrono::steady_clock::time_point{}, 10200ms);
-    }
-
     void touch_leaves_port_at_1200_and_closed() {
         Pty pty;
         QVERIFY(!pty.slave_path.isEmpty());

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -46,7 +47,8 @@ struct Harness {
 
     Harness() {
         w->root->show();
-        QTest::qWaitForWindowExposed(w->root.get());
+        if (!QTest::qWaitForWindowExposed(w->root.get()))
+            qWarning("the window was not exposed");
         shown.texts.clear();
         QObject::connect(w->progress, &QProgressBar::valueChanged,
                          [this](int v) { bar_values << v; });
@@ -100,8 +102,12 @@ Json catalogue_with(const std::string& url, const std::optional<QString>& digest
 class TestDownload : public QObject {
     Q_OBJECT
     CurlGlobal curl_;
+    std::unique_ptr<HttpsFixture> server_; // for the tests that only set routes
 
   private slots:
+    void initTestCase() { server_ = std::make_unique<HttpsFixture>(); }
+    void cleanupTestCase() { server_.reset(); }
+
     void parse_content_length_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<qint64>("expected"); // -1: fails
@@ -234,6 +240,54 @@ class TestDownload : public QObject {
         QCOMPARE(h.shown.texts.last(), QStringLiteral("Downloading 100%"));
     }
 
+    // Up to the limit every hop is followed; one more fails the download.
+    void redirect_limit_data() {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("at the limit") << int(HTTP_MAX_REDIRECTS) << false;
+        QTest::newRow("one past the limit") << int(HTTP_MAX_REDIRECTS + 1) << true;
+    }
+    void redirect_limit() {
+        QFETCH(int, hops);
+        QFETCH(bool, fails);
+        nlohmann::json routes;
+        for (int i = 0; i < hops; ++i)
+            routes["/hop" + std::to_string(i)] = {{"redirect_to", "/hop" + std::to_string(i + 1)}};
+        routes["/hop" + std::to_string(hops)] = {{"body", body_of(3000)}};
+        server_->set_routes(routes);
+        Harness h;
+        h.options.ca_bundle = server_->ca_path();
+        const QString error = h.download(catalogue_with(server_->url("/hop0")), "Build");
+        if (fails) {
+            QVERIFY2(error.contains("redirects", Qt::CaseInsensitive), qPrintable(error));
+            QCOMPARE(h.stored(), std::string("<missing>")); // no final response, no file
+        } else {
+            QCOMPARE(error, QString());
+            QCOMPARE(h.stored(), body_of(3000));
+        }
+    }
+
+    // An empty body still leaves its (empty) firmware file, over an old one.
+    void empty_body_is_stored_data() {
+        QTest::addColumn<Json>("route");
+        QTest::newRow("length 0") << Json{{"body", ""}};
+        QTest::newRow("no length") << Json{{"body", ""}, {"content_length", nullptr}};
+        QTest::newRow("chunked") << Json{{"body", ""}, {"chunked", true}};
+    }
+    void empty_body_is_stored() {
+        QFETCH(Json, route);
+        server_->set_routes(nlohmann::json{{"/fw.hex", route}});
+        Harness h;
+        h.options.ca_bundle = server_->ca_path();
+        QFile old(h.paths.HEX_FILE);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the last build");
+        old.close();
+        QCOMPARE(h.download(catalogue_with(server_->url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), std::string());
+        QCOMPARE(h.shown.texts, QStringList{"Downloading firmware..."});
+    }
+
     void gzip_body_is_stored_decoded_and_percent_stays_in_range() {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(200000)}, {"gzip", true}}}});
@@ -250,22 +304,23 @@ class TestDownload : public QObject {
     void failures_data() {
         QTest::addColumn<Json>("route");
         QTest::addColumn<QString>("error_contains");
-        QTest::newRow("body cut short")
-            << Json{{"body", body_of(50000)}, {"drop_after_bytes", 20000}} << "";
+        QTest::newRow("connection reset mid-body")
+            << Json{{"body", body_of(50000)}, {"drop_after_bytes", 20000}} << "reset";
         QTest::newRow("stalls mid-body")
             << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "";
         QTest::newRow("content-length not a number")
             << Json{{"body", "abc"}, {"content_length", "three"}} << "content-length";
         QTest::newRow("redirect to file") << Json{{"redirect_to", "file:///etc/passwd"}} << "";
+        QTest::newRow("redirect loop") << Json{{"redirect_to", "/fw.hex"}} << "redirects";
     }
     void failures() {
         QFETCH(Json, route);
         QFETCH(QString, error_contains);
-        HttpsFixture server(nlohmann::json{{"/fw.hex", route}});
+        server_->set_routes(nlohmann::json{{"/fw.hex", route}});
         Harness h;
-        h.options.ca_bundle = server.ca_path();
+        h.options.ca_bundle = server_->ca_path();
         h.options.stall_timeout = std::chrono::seconds(2);
-        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        const QString error = h.download(catalogue_with(server_->url("/fw.hex")), "Build");
         QVERIFY2(!error.isEmpty(), "the download should have failed");
         QVERIFY2(error.contains(error_contains, Qt::CaseInsensitive), qPrintable(error));
         QVERIFY(!h.shown.texts.contains("Downloading 100%"));

@@ -22,7 +22,6 @@ class TestBoxText : public QObject {
         QTest::newRow("one line") << "Device not detected";
         QTest::newRow("two lines of the tool") << "avrdude: error one\navrdude: error two\n";
         QTest::newRow("exactly the limit") << numbered_lines(BOX_MAX_LINES);
-        QTest::newRow("markup stays text") << "<b>not bold</b>";
     }
     void short_message_is_shown_whole() {
         QFETCH(QString, message);

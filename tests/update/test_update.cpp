@@ -3,120 +3,20 @@
 // found, touched and programmed by the real avrdude, and the outcome box
 // dismissed by its button.
 #include "catalogue/tiles.h"
-#include "device/simulated_ports.h"
-#include "support/device_simulator.h"
-#include "support/https_fixture.h"
-#include "support/window_harness.h"
 #include "transfer/http_client.h"
-#include "update/update.h"
+#include "update_harness.h"
 
-#include <QApplication>
-#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <atomic>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr int FLASH_SIZE = 32 * 1024;
 // Past the simulator's re-enumeration (0.3 s), far below its bootloader's wait (8 s).
 constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1500};
-constexpr int UPDATE_END_MS = 30'000;
-constexpr std::chrono::milliseconds BOX_LOOK{20};
-const QString BUILD = "Korvane";
 const QString OTHER_BUILD = "Korvane beta";
 const QColor ACCENT("#005A9E");
-
-// A message box as it stood on screen, and the window beside it.
-struct Box {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    Qt::TextFormat format;
-    bool button_enabled;
-    bool running;
-    int bar;
-};
-
-// Dismisses every message box by its OK button, as the user would, noting
-// what it showed first.
-class BoxClicker : public QObject {
-  public:
-    explicit BoxClicker(const Window& w) : w_(w) {
-        connect(&timer_, &QTimer::timeout, this, &BoxClicker::look);
-        timer_.start(BOX_LOOK);
-    }
-    QList<Box> boxes;
-
-  private:
-    void look() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << Box{
-            box->windowTitle(),         box->text(),       box->icon(),         box->textFormat(),
-            w_.update_btn->isEnabled(), w_.update_running, w_.progress->value()};
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->reject();
-    }
-
-    const Window& w_;
-    QTimer timer_;
-};
-
-// The port seam around another one, counting how often the update used it.
-struct PortUse {
-    std::atomic<int> lists = 0;
-    std::atomic<int> touches = 0;
-};
-
-SerialPorts counted(const SerialPorts& inner, PortUse& use) {
-    return {.list =
-                [inner, &use] {
-                    ++use.lists;
-                    return inner.list();
-                },
-            .touch =
-                [inner, &use](const QString& name) {
-                    ++use.touches;
-                    inner.touch(name);
-                }};
-}
-
-QString sha256(const QByteArray& data) {
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray firmware_hex() {
-    return read_file(FIRMWARE_HEX);
-}
-
-// The flash after the firmware image has been written into a blank device.
-QByteArray flashed(const QByteArray& image) {
-    return image.leftJustified(FLASH_SIZE, char(0xFF));
-}
-
-// A catalogue of one build served as /firmware.hex; no digest when `digest` is empty.
-Json catalogue_for(const HttpsFixture& server, const QString& digest) {
-    return Json{{BUILD.toStdString(),
-                 {{"description", "Release build"},
-                  {"url", server.url("/firmware.hex")},
-                  {"sha256", digest.toStdString()}}}};
-}
-
-nlohmann::json firmware_route() {
-    return {{"/firmware.hex", {{"body_file", FIRMWARE_HEX}}}};
-}
 
 // The request paths the server saw, oldest first.
 QStringList requested(const HttpsFixture& server) {
@@ -125,57 +25,6 @@ QStringList requested(const HttpsFixture& server) {
         paths << QString::fromStdString(request.at("path").get<std::string>());
     return paths;
 }
-
-// What the user sees of the download of a build with a digest.
-QStringList download_texts() {
-    return {"Downloading firmware...", "Downloading 100%", "Verifying firmware..."};
-}
-
-// A shown window wired to an updater as the program wires it.
-struct Harness {
-    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge{w->root.get()};
-    ShownTexts shown{w->status_line};
-    BoxClicker boxes{*w};
-    Json catalogue;
-    PortUse port_use;
-    std::unique_ptr<Updater> updater;
-
-    Harness(Json firmware_data, const SerialPorts& ports, const ResourcePaths& paths,
-            const HttpsFixture& server, std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT)
-        : catalogue(std::move(firmware_data)) {
-        updater = std::make_unique<Updater>(UpdateContext{
-            .bridge = bridge,
-            .window = *w,
-            .firmware_data = catalogue,
-            .paths = paths,
-            .ports = counted(ports, port_use),
-            .download = {.ca_bundle = server.ca_path(), .connect_timeout = 5s, .stall_timeout = 5s},
-            .new_port_limit = new_port_limit});
-        w->on_update = [this] { start_update(*updater); };
-        w->root->show();
-        if (!QTest::qWaitForWindowExposed(w->root.get()))
-            qWarning("the window was not exposed");
-        shown.texts.clear();
-    }
-    ~Harness() {
-        bridge.close();
-        updater.reset();
-    }
-    Harness(const Harness&) = delete;
-    Harness& operator=(const Harness&) = delete;
-
-    // What a press on the build's tile leaves behind.
-    void choose(const QString& name) {
-        w->firmware_var = name;
-        enable_update_btn(*w);
-    }
-    void press() const { QTest::mouseClick(w->update_btn, Qt::LeftButton); }
-    // Until the worker has enabled the button again and cleared the flag.
-    [[nodiscard]] bool ended() const {
-        return QTest::qWaitFor([this] { return !w->update_running; }, UPDATE_END_MS);
-    }
-};
 
 } // namespace
 
@@ -215,6 +64,7 @@ class TestUpdate : public QObject {
         Simulator sim(options);
         QVERIFY(sim.ready());
         const Resources res;
+        const ToolRecord tool(res.paths);
         Harness h(catalogue_for(server, sha256(firmware_hex())), sim.ports(), res.paths, server,
                   SHORT_PORT_LIMIT);
         h.choose(BUILD);
@@ -235,8 +85,14 @@ class TestUpdate : public QObject {
         if (succeeds) {
             QCOMPARE(box.text, "Firmware updated successfully");
             QCOMPARE(box.bar, 100);
+            // avrdude talks on standard error also when it succeeds: only its
+            // status counts.
+            QCOMPARE(tool.status(), "0");
+            QVERIFY2(tool.errors().contains("avrdude"), tool.errors().constData());
         } else {
             QVERIFY2(box.text.contains(error), qPrintable(box.text));
+            QVERIFY(tool.status() != "0");
+            QCOMPARE(box.text, box_text(QString::fromLocal8Bit(tool.errors())).text);
         }
         QVERIFY(!box.button_enabled);
         QVERIFY(h.w->update_btn->isEnabled());
@@ -374,42 +230,60 @@ class TestUpdate : public QObject {
         QCOMPARE(h.boxes.boxes.size(), 2);
     }
 
-    // As the program ends: the close button ends the event loop, the bridge
-    // is closed, and the updater waits for its worker.
+    // As the program ends: closing the window ends the event loop, the bridge
+    // is closed, and the updater waits for its worker, which ends at its next
+    // report to the window (an avrdude already running runs to its end first).
     void closing_the_window_during_an_update_data() {
-        QTest::addColumn<bool>("while_flashing"); // else while downloading
-        QTest::newRow("while downloading") << false;
-        QTest::newRow("while flashing") << true;
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<int>("join_limit_ms"); // for the updater to let its worker go
+        QTest::newRow("while downloading") << "downloading" << 2000;
+        // The wait runs to its limit, SHORT_PORT_LIMIT, and reports then.
+        QTest::newRow("during the wait for the bootloader's port") << "port wait" << 4000;
+        QTest::newRow("while flashing") << "flashing" << UPDATE_END_MS;
+        QTest::newRow("while the Success box is up") << "Success" << 2000;
+        QTest::newRow("while the Error box is up") << "Error" << 2000;
     }
     void closing_the_window_during_an_update() {
-        QFETCH(bool, while_flashing);
+        QFETCH(QString, moment);
+        QFETCH(int, join_limit_ms);
+        const bool box_row = moment == "Success" || moment == "Error";
         const std::string body(10 * PIECE_SIZE, 'x');
         HttpsFixture& server = *server_;
         server.set_routes({{"/firmware.hex", {{"body_file", FIRMWARE_HEX}}},
                            {"/slow.hex", {{"body", body}, {"piece_delay_s", 0.2}}}});
-        Simulator sim;
+        Simulator sim(moment == "port wait" ? QStringList{"--fault", "no-bootloader"}
+                                            : QStringList{});
         QVERIFY(sim.ready());
         const Resources res;
-        Json catalogue = catalogue_for(server, QString());
-        if (!while_flashing)
+        Json catalogue =
+            catalogue_for(server, moment == "Error" ? sha256("another build") : QString());
+        if (moment == "downloading")
             catalogue[BUILD.toStdString()]["url"] = server.url("/slow.hex");
-        Harness h(catalogue, sim.ports(), res.paths, server);
+        Harness h(catalogue, sim.ports(), res.paths, server, SHORT_PORT_LIMIT);
+        h.boxes.dismiss = false;
         h.choose(BUILD);
         auto* close = h.w->root->findChild<QPushButton*>("close_btn");
         QVERIFY(close);
 
         QTimer::singleShot(0, h.w->update_btn, [&h] { h.press(); });
-        const auto at_the_moment = [&h, while_flashing] {
-            if (while_flashing)
+        const auto at_the_moment = [&h, &moment, box_row] {
+            if (moment == "downloading")
+                return !h.shown.texts.isEmpty() && h.shown.texts.last().endsWith('%');
+            if (moment == "port wait")
+                return h.port_use.touches.load() > 0;
+            if (moment == "flashing")
                 return h.w->progress->maximum() == 0; // busy: avrdude runs
-            return !h.shown.texts.isEmpty() && h.shown.texts.last().endsWith('%');
+            return box_row && !h.boxes.boxes.isEmpty();
         };
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, close, [&] {
-            if (h.w->update_running && at_the_moment()) {
-                watch.stop();
+            if (!h.w->update_running || !at_the_moment())
+                return;
+            watch.stop();
+            if (box_row)
+                h.w->root->close(); // as the system does: the modal box blocks the title bar
+            else
                 QTest::mouseClick(close, Qt::LeftButton);
-            }
         });
         watch.start(10ms);
         QTimer deadline; // the window was never closed
@@ -418,18 +292,37 @@ class TestUpdate : public QObject {
         deadline.start(UPDATE_END_MS);
         QCOMPARE(QCoreApplication::exec(), 0);
         h.bridge.close();
+        QElapsedTimer joining;
+        joining.start();
         h.updater.reset(); // returns once the worker has ended
+        QVERIFY2(joining.elapsed() < join_limit_ms, qPrintable(QString::number(joining.elapsed())));
+        QVERIFY(!BoxClicker::shown());
 
+        const QByteArray image = read_file(FIRMWARE_BIN);
+        if (box_row) {
+            QCOMPARE(h.boxes.boxes.size(), 1);
+            QCOMPARE(h.boxes.boxes.first().title, moment);
+            QCOMPARE(h.shown.texts.last(), moment == "Success" ? "Update completed" : "Error");
+            if (moment == "Success")
+                QTRY_VERIFY(sim.flash() == flashed(image));
+            else
+                QCOMPARE(h.port_use.lists.load(), 0);
+            return;
+        }
         QVERIFY(h.boxes.boxes.isEmpty());
-        if (while_flashing) {
-            QCOMPARE(h.shown.texts.last(), "Flashing firmware...");
-            QTRY_VERIFY(sim.flash() == flashed(read_file(FIRMWARE_BIN))); // the tool ran to its end
-        } else {
+        if (moment == "downloading") {
             QVERIFY2(h.shown.texts.last().startsWith("Downloading "),
                      qPrintable(h.shown.texts.last()));
             // The download stopped at the worker's next report.
             QVERIFY(read_file(res.paths.HEX_FILE).size() < qsizetype(body.size()));
             QCOMPARE(h.port_use.lists.load(), 0);
+        } else if (moment == "port wait") {
+            QCOMPARE(h.shown.texts.last(), "Entering bootloader...");
+            QCOMPARE(h.port_use.touches.load(), 1);
+            QVERIFY(sim.flash().isEmpty()); // avrdude never ran
+        } else {
+            QCOMPARE(h.shown.texts.last(), "Flashing firmware...");
+            QTRY_VERIFY(sim.flash() == flashed(image)); // the tool ran to its end
         }
     }
 };

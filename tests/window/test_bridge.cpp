@@ -1,13 +1,59 @@
 #include "support/window_harness.h"
 #include "window/bridge.h"
+#include "window/status.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs `action` on the UI thread when the first job queued through a bridge
+// reaches it, before the job itself runs: the moment at which the worker is
+// known to have queued its call and to be waiting for it.
+class AtFirstJob : public QObject {
+  public:
+    explicit AtFirstJob(std::function<void()> action) : action_(std::move(action)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~AtFirstJob() override { QCoreApplication::instance()->removeEventFilter(this); }
+    AtFirstJob(const AtFirstJob&) = delete;
+    AtFirstJob& operator=(const AtFirstJob&) = delete;
+    [[nodiscard]] bool seen() const { return seen_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen_ && event->type() == QEvent::MetaCall &&
+            watched->objectName() == QStringLiteral("ui_bridge")) {
+            seen_ = true;
+            action_();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> action_;
+    bool seen_ = false;
+};
+
+// One call's outcome as the worker sees it: "ran" or the failure's message.
+QString call_outcome(UiBridge& bridge, std::atomic<bool>& ran) {
+    try {
+        bridge.call([&ran] { ran = true; });
+        return QStringLiteral("ran");
+    } catch (const WindowClosed& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
 
 class TestUiBridge : public QObject {
     Q_OBJECT
@@ -86,44 +132,66 @@ class TestUiBridge : public QObject {
         QVERIFY(!ran);
     }
 
-    // The event loop has ended: the queued call must not wait for it.
-    void pending_call_fails_when_window_closes() {
+    // The event loop has ended with the call still queued: close() alone
+    // releases the worker, and the job, delivered late, does not run.
+    void queued_call_fails_when_window_closes() {
         QObject context;
         UiBridge bridge(&context);
         std::atomic<bool> ran = false;
-        std::promise<void> queued;
-        auto outcome = std::async(std::launch::async, [&]() -> QString {
-            try {
-                bridge.call([&] { ran = true; });
-                return "ran";
-            } catch (const WindowClosed& e) {
-                return e.what();
-            }
+        auto outcome = std::async(std::launch::async, [&] { return call_outcome(bridge, ran); });
+        std::future_status released = std::future_status::timeout;
+        const AtFirstJob at_job([&] {
+            bridge.close();
+            released = outcome.wait_for(5s); // the job is still undelivered
         });
-        QThread::msleep(100); // let the worker queue its call
-        bridge.close();
-        QCOMPARE(outcome.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        QTRY_VERIFY(at_job.seen());
+        QCOMPARE(released, std::future_status::ready);
         QCOMPARE(outcome.get(), QStringLiteral("The updater window was closed"));
-        QCoreApplication::processEvents(); // the queued job, if delivered, must not run
         QVERIFY(!ran);
     }
 
-    void dropped_job_releases_the_worker() {
-        auto context = std::make_unique<QObject>();
-        UiBridge bridge(context.get());
-        auto outcome = std::async(std::launch::async, [&] {
+    // The order the program does not use: the window is destroyed before the
+    // bridge is closed, while the worker keeps reporting to it.
+    void window_destroyed_before_close_data() {
+        QTest::addColumn<bool>("queued"); // else the window goes before the first call
+        QTest::newRow("with a call queued") << true;
+        QTest::newRow("before the call") << false;
+    }
+    void window_destroyed_before_close() {
+        QFETCH(bool, queued);
+        auto w = shown_window();
+        QVERIFY(w);
+        UiBridge bridge(w->root.get());
+        WorkerLink link{bridge, *w};
+        const auto report_until_closed = [&link] {
+            int shown = 0;
             try {
-                bridge.call([] {});
-                return false;
+                for (;;) {
+                    log(link, QStringLiteral("Step %1").arg(shown));
+                    ++shown;
+                }
             } catch (const WindowClosed&) {
-                return true;
+                return shown;
             }
+        };
+        if (!queued) {
+            w.reset();
+            auto outcome = std::async(std::launch::async, report_until_closed);
+            // No event loop runs meanwhile: the worker must not wait for one.
+            QCOMPARE(outcome.wait_for(5s), std::future_status::ready);
+            QCOMPARE(outcome.get(), 0);
+            return;
+        }
+        auto outcome = std::async(std::launch::async, report_until_closed);
+        std::future_status released = std::future_status::timeout;
+        const AtFirstJob at_job([&] {
+            w.reset();
+            released = outcome.wait_for(5s);
         });
-        QThread::msleep(100);
-        context.reset(); // Qt drops the events queued to it
-        QCOMPARE(outcome.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-        QVERIFY(outcome.get());
-        bridge.close();
+        QTRY_VERIFY(at_job.seen());
+        QCOMPARE(released, std::future_status::ready);
+        QCOMPARE(outcome.get(), 0); // the job, delivered after the window went, did not run
+        QVERIFY_THROWS_EXCEPTION(WindowClosed, bridge.call([] {})); // nor on the UI thread
     }
 
     // Calls race the close: each one either ran before it or failed with
@@ -133,13 +201,17 @@ class TestUiBridge : public QObject {
             QObject context;
             UiBridge bridge(&context);
             std::atomic<bool> closed = false;
+            std::atomic<int> ran = 0;
             std::atomic<int> ran_after_close = 0;
             std::atomic<int> completed = 0;
             std::atomic<bool> stopped = false;
             std::thread worker([&] {
                 try {
                     for (;;) {
-                        bridge.call([&] { ran_after_close += closed.load() ? 1 : 0; });
+                        bridge.call([&] {
+                            ++ran;
+                            ran_after_close += closed.load() ? 1 : 0;
+                        });
                         ++completed;
                     }
                 } catch (const WindowClosed&) {
@@ -156,9 +228,10 @@ class TestUiBridge : public QObject {
             worker.join();
             QVERIFY(stopped);
             QCOMPARE(ran_after_close.load(), 0);
+            QCOMPARE(completed.load(), ran.load()); // no job ran for a worker that had left
         }
     }
 };
 
-QTEST_GUILESS_MAIN(TestUiBridge)
+QTEST_MAIN(TestUiBridge)
 #include "test_bridge.moc"

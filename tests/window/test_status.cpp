@@ -27,6 +27,17 @@ int count_colour(const QImage& image, const QColor& colour) {
     return n;
 }
 
+// One row through the middle of the bar, a letter per column: 'A' for the
+// accent, 'T' for the trough, '?' for anything else.
+QString colour_row(const QImage& bar) {
+    QString row;
+    for (int x = 0; x < bar.width(); ++x) {
+        const QColor c = bar.pixelColor(x, bar.height() / 2);
+        row += c == QColor("#005A9E") ? 'A' : c == QColor("#2b2b2b") ? 'T' : '?';
+    }
+    return row;
+}
+
 } // namespace
 
 class TestStatus : public QObject {
@@ -84,21 +95,38 @@ class TestStatus : public QObject {
         QVERIFY(std::abs(filled - 420 * 14 * percent / 100) <= 2 * 14);
     }
 
-    void busy_animation_moves_and_comes_to_rest() {
+    // At rest the indicator stands still at the start of the trough, as long
+    // as it is while it moves: not an empty trough, which reads as 0%.
+    void busy_indicator_moves_and_comes_to_rest_data() {
+        QTest::addColumn<bool>("ran"); // the animation ran before it came to rest
+        QTest::newRow("before the animation") << false;
+        QTest::newRow("after the animation") << true;
+    }
+    void busy_indicator_moves_and_comes_to_rest() {
+        QFETCH(bool, ran);
         const auto w = shown_window();
         QVERIFY(w);
+        set_determinate(*w);
+        set_progress(*w, 0); // as the download leaves it, also when it failed
         set_indeterminate(*w);
+        if (ran) {
+            start_busy(*w);
+            QTest::qWait(50);
+            const QImage first = rendered(w->progress);
+            QTRY_VERIFY_WITH_TIMEOUT(rendered(w->progress) != first, 2000);
+            stop_busy(*w);
+        }
+        flush(*w);
+        const QString rest = colour_row(on_screen(*w, w->progress));
+        QTest::qWait(300);
+        QCOMPARE(colour_row(on_screen(*w, w->progress)), rest); // standing still
+
         start_busy(*w);
         QTest::qWait(50);
-        const QImage first = rendered(w->progress);
-        QVERIFY(count_colour(first, QColor("#005A9E")) > 0);
-        QVERIFY(count_colour(first, QColor("#2b2b2b")) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(rendered(w->progress) != first, 2000);
-
-        stop_busy(*w);
-        const QImage rest = rendered(w->progress);
-        QTest::qWait(300);
-        QCOMPARE(rendered(w->progress), rest);
+        const QString moving = colour_row(rendered(w->progress));
+        const auto length = moving.count('A');
+        QVERIFY2(length > 0 && moving.count('T') > 0, qPrintable(moving));
+        QCOMPARE(rest, QString(length, 'A') + QString(420 - length, 'T'));
         QVERIFY(w->progress_indeterminate);
     }
 

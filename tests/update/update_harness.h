@@ -1,0 +1,199 @@
+// What the whole-update tests share: a shown window wired to an updater as
+// the program wires it, a watcher that dismisses the outcome boxes as the
+// user would, the port seam counted, and the test firmware and its catalogue.
+#pragma once
+
+#include "device/simulated_ports.h"
+#include "support/device_simulator.h"
+#include "support/https_fixture.h"
+#include "support/window_harness.h"
+#include "update/update.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr int FLASH_SIZE = 32 * 1024;
+inline constexpr int UPDATE_END_MS = 30'000;
+inline constexpr std::chrono::milliseconds BOX_LOOK{20};
+inline const QString BUILD = "Korvane";
+
+// A message box as it stood on screen, and the window beside it.
+struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    Qt::TextFormat format;
+    bool button_enabled;
+    bool running;
+    int bar;
+};
+
+// Notes each message box that shows, and unless told otherwise dismisses it
+// by its OK button, as the user would.
+class BoxClicker : public QObject {
+  public:
+    explicit BoxClicker(const Window& w) : w_(w) {
+        connect(&timer_, &QTimer::timeout, this, &BoxClicker::look);
+        timer_.start(BOX_LOOK);
+    }
+    QList<Box> boxes;
+    bool dismiss = true;
+
+    // The box on screen now, if any.
+    static QMessageBox* shown() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible() ? box : nullptr;
+    }
+
+  private:
+    void look() {
+        QMessageBox* box = shown();
+        if (!box || box == left_up_)
+            return;
+        boxes << Box{
+            box->windowTitle(),         box->text(),       box->icon(),         box->textFormat(),
+            w_.update_btn->isEnabled(), w_.update_running, w_.progress->value()};
+        if (!dismiss)
+            left_up_ = box;
+        else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    }
+
+    const Window& w_;
+    QTimer timer_;
+    QPointer<QMessageBox> left_up_; // noted, and not to be noted again
+};
+
+// The port seam around another one, counting how often the update used it.
+struct PortUse {
+    std::atomic<int> lists = 0;
+    std::atomic<int> touches = 0;
+};
+
+inline SerialPorts counted(const SerialPorts& inner, PortUse& use) {
+    return {.list =
+                [inner, &use] {
+                    ++use.lists;
+                    return inner.list();
+                },
+            .touch =
+                [inner, &use](const QString& name) {
+                    ++use.touches;
+                    inner.touch(name);
+                }};
+}
+
+inline QString sha256(const QByteArray& data) {
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+inline QByteArray firmware_hex() {
+    return read_file(FIRMWARE_HEX);
+}
+
+// The flash after the firmware image has been written into a blank device.
+inline QByteArray flashed(const QByteArray& image) {
+    return image.leftJustified(FLASH_SIZE, char(0xFF));
+}
+
+// A catalogue of one build served as /firmware.hex; no digest when `digest` is empty.
+inline Json catalogue_for(const HttpsFixture& server, const QString& digest) {
+    return Json{{BUILD.toStdString(),
+                 {{"description", "Release build"},
+                  {"url", server.url("/firmware.hex")},
+                  {"sha256", digest.toStdString()}}}};
+}
+
+inline nlohmann::json firmware_route() {
+    return {{"/firmware.hex", {{"body_file", FIRMWARE_HEX}}}};
+}
+
+// What the user sees of the download of a build with a digest.
+inline QStringList download_texts() {
+    return {"Downloading firmware...", "Downloading 100%", "Verifying firmware..."};
+}
+
+// The real avrdude of a resource directory, run through a script that
+// records its exit status and standard error and passes both on as they come.
+struct ToolRecord {
+    QString errors_path;
+    QString status_path;
+
+    explicit ToolRecord(const ResourcePaths& paths)
+        : errors_path(paths.BASE_DIR + "/avrdude-errors"),
+          status_path(paths.BASE_DIR + "/avrdude-status") {
+        const QString real = QFile::symLinkTarget(paths.AVRDUDE_PATH);
+        QFile::remove(paths.AVRDUDE_PATH);
+        const auto quoted = [](const QString& text) { return "'" + text + "'"; };
+        const QString script = "#!/bin/sh\nexec 3>&1\n{ " + quoted(real) +
+                               " \"$@\" 2>&1 1>&3 3>&-; echo $? >" + quoted(status_path) +
+                               "; } | tee " + quoted(errors_path) + " >&2\nexit \"$(cat " +
+                               quoted(status_path) + ")\"\n";
+        write_file(paths.AVRDUDE_PATH, script.toUtf8());
+        QFile::setPermissions(paths.AVRDUDE_PATH,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    [[nodiscard]] QByteArray errors() const { return read_file(errors_path); }
+    [[nodiscard]] QByteArray status() const { return read_file(status_path).trimmed(); }
+};
+
+// A shown window wired to an updater as the program wires it.
+struct Harness {
+    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
+    UiBridge bridge{w->root.get()};
+    ShownTexts shown{w->status_line};
+    BoxClicker boxes{*w};
+    Json catalogue;
+    PortUse port_use;
+    std::unique_ptr<Updater> updater;
+
+    Harness(Json firmware_data, const SerialPorts& ports, const ResourcePaths& paths,
+            const HttpsFixture& server, std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT)
+        : catalogue(std::move(firmware_data)) {
+        updater = std::make_unique<Updater>(
+            UpdateContext{.bridge = bridge,
+                          .window = *w,
+                          .firmware_data = catalogue,
+                          .paths = paths,
+                          .ports = counted(ports, port_use),
+                          .download = {.ca_bundle = server.ca_path(),
+                                       .connect_timeout = std::chrono::seconds(5),
+                                       .stall_timeout = std::chrono::seconds(5)},
+                          .new_port_limit = new_port_limit});
+        w->on_update = [this] { start_update(*updater); };
+        w->root->show();
+        if (!QTest::qWaitForWindowExposed(w->root.get()))
+            qWarning("the window was not exposed");
+        shown.texts.clear();
+    }
+    ~Harness() {
+        bridge.close();
+        updater.reset();
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // What a press on the build's tile leaves behind.
+    void choose(const QString& name) {
+        w->firmware_var = name;
+        enable_update_btn(*w);
+    }
+    void press() const { QTest::mouseClick(w->update_btn, Qt::LeftButton); }
+    // Until the worker has enabled the button again and cleared the flag.
+    [[nodiscard]] bool ended() const {
+        return QTest::qWaitFor([this] { return !w->update_running; }, UPDATE_END_MS);
+    }
+};
