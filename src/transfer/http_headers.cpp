@@ -38,8 +38,13 @@ void collect_header_line(HttpHeaders& headers, std::string_view line) {
     }
     const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
     if (folded && !headers.fields.empty()) {
-        headers.fields.back().second += ' ';
-        headers.fields.back().second += trimmed(line);
+        // A value may start on the continuation, or a continuation be blank:
+        // the joining space goes only between two non-empty parts.
+        std::string& value = headers.fields.back().second;
+        const std::string_view more = trimmed(line);
+        if (!value.empty() && !more.empty())
+            value += ' ';
+        value += more;
         return;
     }
     const auto colon = line.find(':');

@@ -37,6 +37,10 @@ class TestHttpHeaders : public QObject {
         QTest::newRow("an empty value") << Lines{"X-Empty:\r\n"} << Fields{{"X-Empty", ""}};
         QTest::newRow("folded value") << Lines{"X-Long: one\r\n", "  two\r\n", "\tthree\r\n"}
                                       << Fields{{"X-Long", "one two three"}};
+        QTest::newRow("a value that starts on its continuation")
+            << Lines{"X-Late:\r\n", "  value\r\n"} << Fields{{"X-Late", "value"}};
+        QTest::newRow("a blank continuation")
+            << Lines{"X-Short: one\r\n", " \r\n"} << Fields{{"X-Short", "one"}};
         QTest::newRow("a blank first line is not a fold")
             << Lines{" X-Odd: value\r\n"} << Fields{{"X-Odd", "value"}};
         QTest::newRow("a line without a colon")
