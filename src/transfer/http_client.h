@@ -6,14 +6,13 @@
 // piece. Every failure is a std::runtime_error with a readable message.
 #pragma once
 
+#include "http_headers.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 inline constexpr long HTTP_MAX_REDIRECTS = 10;
 
@@ -27,15 +26,6 @@ struct HttpRequest {
     std::chrono::seconds connect_timeout{10};
     // Limit for each wait for data once connected; the whole transfer has none.
     std::chrono::seconds stall_timeout{10};
-};
-
-// The status and header fields of the final response, after redirects.
-struct HttpHeaders {
-    long status = 0;
-    std::vector<std::pair<std::string, std::string>> fields; // in arrival order
-
-    // The value of the first field called `name`, ignoring letter case.
-    [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
 
 // Initialises libcurl for the life of the process; create one in main (and
