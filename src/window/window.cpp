@@ -206,9 +206,6 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The tiles take the keyboard focus; the area itself would be a Tab stop
-    // that shows nothing.
-    scroll->setFocusPolicy(Qt::NoFocus);
     // Shown only when the tiles overflow the column, in the window's dark
     // colours rather than the platform's.
     scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(

@@ -163,18 +163,6 @@ class TestTiles : public QObject {
         QVERIFY(w->update_btn->isEnabled());
     }
 
-    // Tab walks the tiles and then the update button, with no stop between.
-    void tab_goes_from_the_last_tile_to_the_button() {
-        const auto w = shown_window();
-        QVERIFY(w);
-        const auto tiles = add_tiles(*w, 2);
-        enable_update_btn(*w);
-        w->root->activateWindow();
-        tiles[1]->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(tiles[1], Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->update_btn);
-    }
-
     // The hint lies inside the border, whose colours stay as they are.
     void keyboard_focus_shows_without_touching_the_border() {
         const auto w = shown_window();
