@@ -28,20 +28,7 @@ def main():
         parser.error("--count must be at least 10")
 
     with tempfile.TemporaryDirectory() as work:
-        hex_file = os.path.join(work, "bench.hex")
-        with open(hex_file, "wb") as f:
-            f.write(world.intel_hex(world.firmware_image()))
-        routes = {
-            world.CATALOGUE_PATH: {"body": world.catalogue("Korvane 2.0", {
-                "description": "The current release.", "url": "{https}/firmware/bench.hex"})},
-            "/firmware/bench.hex": {"body_file": hex_file},
-        }
-        device = os.path.join(work, "device")
-        os.mkdir(device)
-        resources = world.resource_dir(os.path.join(work, "resources"))
-        os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
-        with world.https_server(work, routes) as info, world.simulated_device(device):
-            bench = update.Bench(work, info, device, resources, os.path.join(args.build, "bench"))
+        with update.update_world(work, args.build, digest=False) as bench:
             lines = bench.program(args.count)
 
     rows = {int(n): (float(s), int(hwm), int(rss), int(fds)) for n, s, hwm, rss, fds in lines}

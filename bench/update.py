@@ -15,6 +15,7 @@ parts, and the overhead: the difference of the medians (target: at most
 0.35 s plus one 0.3 s poll of the bootloader's port, 0.65 s).
 """
 import argparse
+import contextlib
 import hashlib
 import os
 import statistics
@@ -84,6 +85,30 @@ class Bench:
         return downloaded - start, bootloader - downloaded, flashed - bootloader
 
 
+@contextlib.contextmanager
+def update_world(work, build, digest=True):
+    """In `work`: a 28 KiB application served as the catalogue's first build
+    (with its SHA-256 when `digest`), the simulated device and a resource
+    directory; yields the Bench on them."""
+    image = world.intel_hex(world.firmware_image())
+    hex_file = os.path.join(work, "bench.hex")
+    with open(hex_file, "wb") as f:
+        f.write(image)
+    entry = {"description": "The current release.", "url": "{https}/firmware/bench.hex"}
+    if digest:
+        entry["sha256"] = hashlib.sha256(image).hexdigest()
+    routes = {
+        world.CATALOGUE_PATH: {"body": world.catalogue("Korvane 2.0", entry)},
+        "/firmware/bench.hex": {"body_file": hex_file},
+    }
+    device = os.path.join(work, "device")
+    os.mkdir(device)
+    resources = world.resource_dir(os.path.join(work, "resources"))
+    os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+    with world.https_server(work, routes) as info, world.simulated_device(device):
+        yield Bench(work, info, device, resources, os.path.join(build, "bench"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=9)
@@ -91,23 +116,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
-        hex_file = os.path.join(work, "bench.hex")
-        with open(hex_file, "wb") as f:
-            f.write(world.intel_hex(world.firmware_image()))
-        with open(hex_file, "rb") as f:
-            digest = hashlib.sha256(f.read()).hexdigest()
-        routes = {
-            world.CATALOGUE_PATH: {"body": world.catalogue("Korvane 2.0", {
-                "description": "The current release.", "url": "{https}/firmware/bench.hex",
-                "sha256": digest})},
-            "/firmware/bench.hex": {"body_file": hex_file},
-        }
-        device = os.path.join(work, "device")
-        os.mkdir(device)
-        resources = world.resource_dir(os.path.join(work, "resources"))
-        os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
-        with world.https_server(work, routes) as info, world.simulated_device(device):
-            bench = Bench(work, info, device, resources, os.path.join(args.build, "bench"))
+        with update_world(work, args.build) as bench:
             bench.program()  # warm the page cache and the server
             bench.floor()
             ours, floor = [], []
