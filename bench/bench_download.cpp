@@ -1,6 +1,7 @@
 // Runs the updater's firmware download once, as the update worker does, for
 // bench/download.py to time and measure:
 //   bench_download URL CA_FILE RESOURCE_DIR
+#include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
 #include "window/paths.h"
@@ -26,18 +27,10 @@ int main(int argc, char** argv) {
     const nlohmann::ordered_json catalogue = {{"bench", {{"url", argv[1]}}}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
-    int status = 0;
-    std::thread worker([&] {
-        try {
-            download_firmware(link, catalogue, paths, {.ca_bundle = argv[2]});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            status = 1;
-        }
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    std::atomic<bool> failed = false;
+    std::thread worker = start_download(link, catalogue, paths, argv[2], failed);
     QApplication::exec(); // the real program's event loop serves the worker
     worker.join();
     bridge.close();
-    return status;
+    return failed ? 1 : 0;
 }

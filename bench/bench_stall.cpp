@@ -11,6 +11,7 @@
 // Last, the time the UI thread was ready to run but waited for a CPU: in all,
 // and during the most delayed probe.
 #include "bench_support.h"
+#include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
 #include "window/paths.h"
@@ -157,17 +158,9 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(PROBE_STEP);
         }
     });
-    int status = 0;
-    std::thread worker([&] {
-        try {
-            download_firmware(link, catalogue, paths, {.ca_bundle = argv[2]});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            status = 1;
-        }
-        downloading = false;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    std::atomic<bool> failed = false;
+    std::thread worker =
+        start_download(link, catalogue, paths, argv[2], failed, [&] { downloading = false; });
     const std::int64_t waited_before = runqueue_wait_ns();
     QApplication::exec();
     const std::int64_t waited = runqueue_wait_ns() - waited_before;
@@ -175,7 +168,7 @@ int main(int argc, char** argv) {
     probe.join();
     bridge.close();
     QCoreApplication::removePostedEvents(&target);
-    if (status != 0 || target.delays.empty())
+    if (failed || target.delays.empty())
         return 1;
     std::printf("probes %zu\n", target.delays.size());
     std::printf("max_ms %.3f\n", ms(target.longest));
