@@ -23,9 +23,6 @@ SerialPorts program_ports() {
 
 } // namespace
 
-// The catalogue's destructor allocates while it tears down nested values; that
-// is what the check sees, and it could only end in std::terminate.
-// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     const QApplication app(argc, argv);
     // Names the user's cache directory, where an installed program keeps the
