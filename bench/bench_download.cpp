@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-// NOLINTNEXTLINE(bugprone-exception-escape): as in the program's main
+// NOLINTNEXTLINE(bugprone-exception-escape): a driver that cannot start may just end
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_download URL CA_FILE RESOURCE_DIR\n");

@@ -125,7 +125,7 @@ double percentile(std::vector<std::int64_t> sorted, double p) {
 
 } // namespace
 
-// NOLINTNEXTLINE(bugprone-exception-escape): as in the program's main
+// NOLINTNEXTLINE(bugprone-exception-escape): a driver that cannot start may just end
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_stall URL CA_FILE RESOURCE_DIR\n");

@@ -44,7 +44,7 @@ class FirstPaint : public QObject {
 
 } // namespace
 
-// NOLINTNEXTLINE(bugprone-exception-escape): as in the program's main
+// NOLINTNEXTLINE(bugprone-exception-escape): a driver that cannot start may just end
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_startup CATALOGUE_URL CA_FILE RESOURCE_DIR\n");

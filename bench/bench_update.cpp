@@ -102,7 +102,7 @@ class Runs : public QObject {
 
 } // namespace
 
-// NOLINTNEXTLINE(bugprone-exception-escape): as in the program's main
+// NOLINTNEXTLINE(bugprone-exception-escape): a driver that cannot start may just end
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr,
