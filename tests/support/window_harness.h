@@ -4,11 +4,18 @@
 
 #include "window/window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -51,4 +58,55 @@ class ShownTexts : public QObject {
 
   private:
     QLabel* label_;
+};
+
+inline constexpr std::chrono::milliseconds BOX_LOOK{20};
+
+// A message box as it stood on screen, and the window beside it.
+struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    Qt::TextFormat format;
+    bool button_enabled;
+    bool running;
+    int bar;
+};
+
+// Notes each message box that shows, and unless told otherwise dismisses it
+// by its OK button, as the user would.
+class BoxClicker : public QObject {
+  public:
+    explicit BoxClicker(const Window& w) : w_(w) {
+        connect(&timer_, &QTimer::timeout, this, &BoxClicker::look);
+        timer_.start(BOX_LOOK);
+    }
+    QList<Box> boxes;
+    bool dismiss = true;
+
+    // The box on screen now, if any.
+    static QMessageBox* shown() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible() ? box : nullptr;
+    }
+
+  private:
+    void look() {
+        QMessageBox* box = shown();
+        if (!box || box == left_up_)
+            return;
+        boxes << Box{
+            box->windowTitle(),         box->text(),       box->icon(),         box->textFormat(),
+            w_.update_btn->isEnabled(), w_.update_running, w_.progress->value()};
+        if (!dismiss)
+            left_up_ = box;
+        else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    }
+
+    const Window& w_;
+    QTimer timer_;
+    QPointer<QMessageBox> left_up_; // noted, and not to be noted again
 };

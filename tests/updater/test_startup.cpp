@@ -2,17 +2,15 @@
 // shown, the catalogue load with its one failure text, and the update button
 // wired to a real update.
 #include "support/https_fixture.h"
+#include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "updater/startup.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -30,25 +28,6 @@ std::string deeply_nested(int depth) {
     return R"({"firmwares": {"A": {}, "B": {"x": )" + std::string(size_t(depth), '[') +
            std::string(size_t(depth), ']') + "}}}";
 }
-
-// Dismisses each message box as the user would, noting title and text.
-class BoxCloser : public QObject {
-  public:
-    BoxCloser() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            seen << box->windowTitle() + ": " + box->text();
-            box->accept();
-        });
-        timer_.start(20);
-    }
-    QStringList seen;
-
-  private:
-    QTimer timer_;
-};
 
 } // namespace
 
@@ -127,12 +106,14 @@ class TestStartup : public QObject {
         Window& w = *program->window;
         auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
         QVERIFY(tile);
-        const BoxCloser closer;
+        const BoxClicker boxes(w);
 
         QTest::mouseClick(tile, Qt::LeftButton);
         QTest::mouseClick(w.update_btn, Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(closer.seen, QStringList{"Error: Device not detected"}, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 20'000);
+        QCOMPARE(boxes.boxes[0].title, "Error");
+        QCOMPARE(boxes.boxes[0].text, "Device not detected");
         QTRY_VERIFY(w.update_btn->isEnabled());
         QFile file(program->paths.HEX_FILE);
         QVERIFY(file.open(QIODevice::ReadOnly));
