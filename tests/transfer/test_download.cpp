@@ -356,6 +356,16 @@ class TestDownload : public QObject {
         QVERIFY2(error.contains("directory", Qt::CaseInsensitive), qPrintable(error));
     }
 
+    void nowhere_to_keep_the_file_fails_before_the_request() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        h.paths.HEX_FILE.clear(); // no cache location and no writable program directory
+        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        QVERIFY2(error.contains("no folder for the firmware file"), qPrintable(error));
+        QCOMPARE(server.requests().size(), std::size_t{0});
+    }
+
     // An installed program keeps the file in the user's cache directory,
     // which a new user does not have yet.
     void creates_the_cache_directory_it_needs() {
