@@ -680,7 +680,11 @@ class InstalledProgram(unittest.TestCase):
     def test_3_update_as_root_writes_only_its_cache(self):
         """Root may write in the program directory, and must not."""
         world = self.world
-        tree_before = listing(self.root)
+        tree = listing(self.root)
+
+        def assert_tree_unchanged():
+            self.assertEqual(changes(tree, listing(self.root)), [], "changed in the unpacked tree")
+
         touches_before = world.touches
         program, window, look = self.start_program("root", root_home=world.root_home)
         chosen = list(BUILDS)[0]
@@ -688,14 +692,13 @@ class InstalledProgram(unittest.TestCase):
         self.choose_and_update(window, look, tile=0, screenshot="4-chosen-as-root")
         world.wait_for_box("Success")
         world.look(window, "5-success-as-root")
+        assert_tree_unchanged()
         cached = self.cached_firmware(world.root_home)
         self.assertEqual(cached.read_bytes(), world.firmware[chosen].read_bytes())
         self.assertEqual(world.flash, hex_image(world.firmware[chosen]))
         self.assertEqual(world.touches, touches_before + 1)
         self.finish(program, window, "Success")
-        tree_after = listing(self.root)
-        self.assertEqual(tree_after, tree_before,
-                         f"changed in the unpacked tree: {changes(tree_before, tree_after)}")
+        assert_tree_unchanged()
 
     def test_4_update_fails_without_avrdude(self):
         world = self.world
