@@ -108,7 +108,8 @@ class Licences(unittest.TestCase):
     def test_debian_copyright_gives_the_program_licence(self):
         copyright_file = self.root / "usr/share/doc/korvane-updater/copyright"
         text = copyright_file.read_text()
-        self.assertRegex(text, r"(?m)^Files: \*\nCopyright: the updater authors\nLicense: Expat$")
+        self.assertRegex(text,
+                         r"(?m)^Files: \*\nCopyright: \d{4} the updater authors\nLicense: Expat$")
         self.assertIn(words(licence_paragraph(copyright_file, "Expat")),
                       words((SOURCE / "LICENSE").read_text()))
         self.assertIn("Copyright the updater authors", (SOURCE / "LICENSE").read_text())
