@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     // downloaded firmware.
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("updater"));
+    // The packages' desktop entry, korvane-updater.desktop: on Wayland this
+    // is the window's app id, by which the desktop shows the entry's name
+    // and icon for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-updater"));
     const CurlGlobal curl;
 
     const auto program =
