@@ -92,7 +92,7 @@ void hand(const std::string& mode, const std::wstring& tag, const std::wstring& 
 }
 
 // What avrdude does with the file named in its -U argument.
-int open(const char* tag, const char* path) {
+int open_as_avrdude(const char* tag, const char* path) {
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::printf("%s: not opened\n", tag);
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "open" && argc == 4)
-        return open(argv[2], argv[3]);
+        return open_as_avrdude(argv[2], argv[3]);
     const std::vector<std::wstring> args = wide_arguments();
     if (args.size() < 4 || args.size() % 3 != 1) {
         std::printf("usage: acp | open TAG PATH | {hand[-unconverted|-no-short] TAG PATH}...\n");
