@@ -5,6 +5,12 @@
 # Debian expects.
 
 set(program_dir lib/korvane-updater)
+# The program must know this directory is the package manager's, or root
+# (sudo korvane-updater) would write the firmware file into it.
+if(UPDATER_PACKAGING AND NOT UPDATER_PACKAGE_DIR STREQUAL "usr/${program_dir}")
+    message(FATAL_ERROR "UPDATER_PACKAGE_DIR must be usr/${program_dir} for the Debian package "
+                        "(the package preset sets it)")
+endif()
 set(doc_dir share/doc/korvane-updater)
 set(staged ${CMAKE_CURRENT_BINARY_DIR}/deb)
 file(MAKE_DIRECTORY ${staged})

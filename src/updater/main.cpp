@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
                        .ca_bundle = CA_BUNDLE,
                        .ports = program_ports(),
                        .base_dir = program_dir(),
+                       .package_dir = QString::fromUtf8(PACKAGE_DIR),
                        .screen = QGuiApplication::primaryScreen()->geometry().size()});
     return QApplication::exec();
 }

@@ -9,7 +9,7 @@
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
-    p.paths = resource_paths(options.base_dir);
+    p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
     p.window = build_window(p.paths.LOGO_PATH, options.screen);
     p.bridge = std::make_unique<UiBridge>(p.window->root.get());
     p.window->root->show();

@@ -21,7 +21,9 @@ struct StartupOptions {
     std::string ca_bundle;   // empty: the system's store
     SerialPorts ports;
     QString base_dir; // the resource directory
-    QSize screen;     // the window is centred on it
+    // The Debian package's program directory; empty in other builds.
+    QString package_dir;
+    QSize screen; // the window is centred on it
 };
 
 // Its members' constructors throw only std::bad_alloc.

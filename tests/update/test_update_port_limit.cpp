@@ -4,33 +4,9 @@
 #include "transfer/http_client.h"
 #include "update_harness.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
-
 namespace {
 
 constexpr int TOOL_GIVES_UP_MS = 120'000;
-
-// When each text the status line paints first showed, in ms since `clock` started.
-class TimedTexts : public QObject {
-  public:
-    TimedTexts(QLabel* label, const QElapsedTimer& clock) : label_(label), clock_(clock) {
-        label->installEventFilter(this);
-    }
-    QMap<QString, qint64> shown_at;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::Paint &&
-            !shown_at.contains(label_->text()))
-            shown_at.insert(label_->text(), clock_.elapsed());
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-    const QElapsedTimer& clock_;
-};
 
 } // namespace
 
