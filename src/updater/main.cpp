@@ -31,11 +31,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("updater"));
     const CurlGlobal curl;
 
-    const auto program =
-        start_program({.version_url = VERSION_URL,
-                       .ca_bundle = CA_BUNDLE,
-                       .ports = program_ports(),
-                       .base_dir = program_dir(),
-                       .screen = QGuiApplication::primaryScreen()->geometry().size()});
+    const auto program = start_program({.version_url = VERSION_URL,
+                                        .ca_bundle = CA_BUNDLE,
+                                        .ports = program_ports(),
+                                        .base_dir = program_dir(),
+                                        .screen = screen_area(*QGuiApplication::primaryScreen())});
     return QApplication::exec();
 }

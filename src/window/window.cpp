@@ -13,11 +13,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -268,6 +270,15 @@ QFont ui_font(int points, bool bold) {
     return font;
 }
 
+ScreenArea screen_area(const QScreen& screen) {
+    return {.geometry = screen.geometry(), .available = screen.availableGeometry()};
+}
+
+ScreenArea whole_screen(QSize size) {
+    const QRect all({0, 0}, size);
+    return {.geometry = all, .available = all};
+}
+
 QPoint centred_position(QSize screen) {
     // Halves taken as fractions, then truncated toward zero.
     const auto centre = [](int screen_len, int window_len) {
@@ -276,14 +287,32 @@ QPoint centred_position(QSize screen) {
     return {centre(screen.width(), WINDOW_W), centre(screen.height(), WINDOW_H)};
 }
 
+QRect window_geometry(const ScreenArea& screen) {
+    const QRect& free = screen.available;
+    const QSize size(WINDOW_W, std::min(WINDOW_H, free.height()));
+    // Into [first, last] of the free area, or at its start when it is too short.
+    const auto inside = [](int start, int len, int first, int free_len) {
+        return std::clamp(start, first, std::max(first, first + free_len - len));
+    };
+    const QPoint centred = screen.geometry.topLeft() + centred_position(screen.geometry.size());
+    return {QPoint(inside(centred.x(), size.width(), free.left(), free.width()),
+                   inside(centred.y(), size.height(), free.top(), free.height())),
+            size};
+}
+
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
+    return build_window(logo_path, whole_screen(screen));
+}
+
+std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen) {
     auto w = std::make_unique<Window>();
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QWidget* root = w->root.get();
     root->setObjectName(QStringLiteral("root"));
     root->setWindowTitle(QStringLiteral("Korvane Firmware Updater"));
-    root->setFixedSize(WINDOW_W, WINDOW_H);
-    root->move(centred_position(screen));
+    const QRect place = window_geometry(screen);
+    root->setFixedSize(place.size());
+    root->move(place.topLeft());
     fill(root, WHITE);
 
     auto* container = new QWidget(root);
