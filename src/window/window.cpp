@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -50,18 +51,23 @@ QLabel* make_label(const QString& text, const QFont& font, const QColor& backgro
     return label;
 }
 
-// The title bar moves the window itself: a frameless window gets no help
-// from the window manager. Only presses on its own surface start a drag, not
-// those that its title text or close button pass up to it.
+// Dragging the title bar moves the frameless window. The system moves it
+// where it can: on Wayland no client may place its own window. Where it
+// declines (an X server without a window manager), the bar moves it. Only
+// presses on the bar's own surface start a drag, not those that its title
+// text or close button pass up to it.
 class TitleBar : public QWidget {
   public:
     explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        dragging_ = event->button() == Qt::LeftButton && !childAt(event->position().toPoint());
-        if (dragging_)
-            offset_ = event->position().toPoint(); // start_move
+    void mousePressEvent(QMouseEvent* event) override { // start_move
+        dragging_ = false;
+        if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
+            return;
+        offset_ = event->position().toPoint();
+        QWindow* handle = window_->windowHandle();
+        dragging_ = !handle || !handle->startSystemMove();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (dragging_ && (event->buttons() & Qt::LeftButton)) // move_window
