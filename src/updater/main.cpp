@@ -35,12 +35,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-updater"));
     const CurlGlobal curl;
 
-    const auto program =
-        start_program({.version_url = VERSION_URL,
-                       .ca_bundle = CA_BUNDLE,
-                       .ports = program_ports(),
-                       .base_dir = program_dir(),
-                       .package_dir = QString::fromUtf8(PACKAGE_DIR),
-                       .screen = QGuiApplication::primaryScreen()->geometry().size()});
+    const auto program = start_program({.version_url = VERSION_URL,
+                                        .ca_bundle = CA_BUNDLE,
+                                        .ports = program_ports(),
+                                        .base_dir = program_dir(),
+                                        .package_dir = QString::fromUtf8(PACKAGE_DIR),
+                                        .screen = screen_area(*QGuiApplication::primaryScreen())});
     return QApplication::exec();
 }

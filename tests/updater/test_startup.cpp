@@ -44,7 +44,7 @@ class TestStartup : public QObject {
                 .ports = {.list = [] { return std::vector<PortInfo>{}; },
                           .touch = [](const QString&) {}},
                 .base_dir = base_.path(),
-                .screen = QSize(1366, 768)};
+                .screen = whole_screen(QSize(1366, 768))};
     }
 
   private slots:
