@@ -10,7 +10,6 @@
 #include "window/paths.h"
 #include "window/window.h"
 
-#include <QSize>
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,7 +22,8 @@ struct StartupOptions {
     QString base_dir; // the resource directory
     // The Debian package's program directory; empty in other builds.
     QString package_dir;
-    QSize screen; // the window is centred on it
+    // The window is placed on it.
+    ScreenArea screen;
 };
 
 // Its members' constructors throw only std::bad_alloc.

@@ -70,7 +70,7 @@ class ProxyUnderWine(unittest.TestCase):
         threading.Thread(target=cls.pac_server.serve_forever, daemon=True).start()
         cls.pac_url = f"http://127.0.0.1:{cls.pac_server.server_address[1]}/proxy.pac"
         try:
-            cls.prefix.run("wineboot", "--init")
+            cls.prefix.start()
         except BaseException:
             cls.tearDownClass()
             raise

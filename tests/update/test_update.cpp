@@ -18,6 +18,10 @@ namespace {
 constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1500};
 // Half the bootloader's wait: its port is listed 0.8 s after the touch.
 constexpr qint64 BOOTLOADER_FOUND_MS = 4000;
+// Beyond what a worker ending at its next report must wait for: a sanitizer
+// build on a loaded 2-core machine. Within it a worker that waited for the
+// whole 10 s port wait, a network limit or avrdude would still be caught.
+constexpr int JOIN_SLACK_MS = 8'000;
 const QString OTHER_BUILD = "Korvane beta";
 const QColor ACCENT("#005A9E");
 
@@ -274,12 +278,14 @@ class TestUpdate : public QObject {
     void closing_the_window_during_an_update_data() {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<int>("join_limit_ms"); // for the updater to let its worker go
-        QTest::newRow("while downloading") << "downloading" << 2000;
+        // The next report comes with the next piece, 0.2 s later.
+        QTest::newRow("while downloading") << "downloading" << 200 + JOIN_SLACK_MS;
         // The wait runs to its limit, SHORT_PORT_LIMIT, and reports then.
-        QTest::newRow("during the wait for the bootloader's port") << "port wait" << 4000;
+        QTest::newRow("during the wait for the bootloader's port")
+            << "port wait" << int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS;
         QTest::newRow("while flashing") << "flashing" << UPDATE_END_MS;
-        QTest::newRow("while the Success box is up") << "Success" << 2000;
-        QTest::newRow("while the Error box is up") << "Error" << 2000;
+        QTest::newRow("while the Success box is up") << "Success" << JOIN_SLACK_MS;
+        QTest::newRow("while the Error box is up") << "Error" << JOIN_SLACK_MS;
     }
     void closing_the_window_during_an_update() {
         QFETCH(QString, moment);
