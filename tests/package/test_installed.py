@@ -356,6 +356,7 @@ class World:
 
     def start_all(self):
         shutil.rmtree(WORLD, ignore_errors=True)
+        shutil.rmtree(SCREENS, ignore_errors=True)  # no pictures of an earlier run
         (WORLD / "server").mkdir(parents=True)
         WORLD.chmod(0o755)
         (WORLD / "device").mkdir()
