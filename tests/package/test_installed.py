@@ -34,7 +34,7 @@ button and the close button by their colours and clicks them.
      "Error" box (the screenshot shows QProcess's message for the missing
      tool), the flash is unchanged, and the program is still running.
 
-On every run the title bar, the close button and the update button are on
+On every run the whole title bar, the close button and the update button are on
 the screen, the update button is disabled until a tile is chosen and enabled
 again once the box is dismissed, and the close button ends the program with 0.
 
@@ -618,18 +618,21 @@ class InstalledProgram(unittest.TestCase):
         return program, window, look
 
     def assert_usable(self, look):
-        """What a user needs of the window on this screen (SCREEN): enough
-        of the title bar to see it and drag it by, the close button, and the
-        whole update button."""
+        """What a user needs of the window on this screen (SCREEN): the whole
+        title bar with its title and close button, to see it, drag it by
+        and close it, and the whole update button."""
         screen = look.screen
         self.assertEqual(f"{screen.width}x{screen.height}", SCREEN.rsplit("x", 1)[0])
+        inside = screen.box.grown(-1)
         self.assertIsNotNone(look.title_bar, "no title bar at the window's top")
-        self.assertGreaterEqual(look.title_bar.height, TITLE_BAR_H // 2, "the title bar is off")
+        self.assertEqual(look.title_bar.height, TITLE_BAR_H, "the title bar runs off the screen")
         self.assertIsNotNone(look.title_text, "no title text in the title bar")
         self.assertIsNotNone(look.close, "no close button at the title bar's right end")
         self.assertGreater(look.close.x0, look.title_text.x1)
+        for name, box in [("title", look.title_text), ("close button", look.close)]:
+            self.assertTrue(inside.contains(box), f"the {name} {box} runs off the screen")
         self.assertIsNotNone(look.button, "no update button")
-        self.assertTrue(screen.box.grown(-1).contains(look.button),
+        self.assertTrue(inside.contains(look.button),
                         f"the update button {look.button} runs off the screen")
 
     def choose_and_update(self, window, look, tile, screenshot):
