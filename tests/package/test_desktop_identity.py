@@ -87,7 +87,7 @@ class DesktopIdentity(unittest.TestCase):
     def test_x11_class_and_icon(self):
         read_end, write_end = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1366x768x24",
-                    "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+                    "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as number:
             env = {**os.environ, "DISPLAY": f":{number.readline().strip()}"}

@@ -72,7 +72,7 @@ class Desktop:
                       "[shell]\npanel-position=none\nbackground-color=0xff336699\nlocking=false\n")
         read_end, write_end = os.pipe()  # Xvfb writes its display's number here when ready
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", X_SCREEN,
-                    "-nolisten", "tcp"], pass_fds=[write_end], stderr=self.log("xvfb"))
+                    "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stderr=self.log("xvfb"))
         os.close(write_end)
         with os.fdopen(read_end) as number:
             self.display = f":{number.readline().strip()}"
