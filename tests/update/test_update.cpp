@@ -43,6 +43,9 @@ class TestUpdate : public QObject {
         QTest::addColumn<QString>("bootloader"); // the port that "Bootloader on" names
         QTest::addColumn<QString>("error");      // part of the box's text; empty: success
         QTest::newRow("success") << QStringList() << "ttyACM1" << QString();
+        // As a German Windows lists it: found by its USB identity.
+        QTest::newRow("ports described in German")
+            << QStringList{"--description", "Serielles USB-Gerät"} << "ttyACM1" << QString();
         // No new name within the limit: the device's own port stays in use,
         // and there the bootloader answers.
         QTest::newRow("bootloader under the old name")
