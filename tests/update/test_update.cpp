@@ -116,15 +116,24 @@ class TestUpdate : public QObject {
 
     void no_device_after_the_download_data() {
         QTest::addColumn<QByteArray>("port_list"); // empty: no list at all
-        QTest::newRow("no ports") << QByteArray();
+        QTest::addColumn<QStringList>("seen");     // the port lines of the box's details
+        QTest::newRow("no ports") << QByteArray() << QStringList{"No serial ports are present."};
         const nlohmann::json others{
             {"ports",
              {{{"name", "/dev/ttyS0"}, {"description", "Communications Port"}},
-              {{"name", "/dev/ttyUSB0"}, {"description", "arduino uno"}}}}}; // case counts
-        QTest::newRow("no matching port") << QByteArray::fromStdString(others.dump());
+              // Case counts; an Arduino Uno's USB identity is not the device's.
+              {{"name", "/dev/ttyUSB0"},
+               {"description", "arduino uno"},
+               {"vid", "2341"},
+               {"pid", "0043"}}}}};
+        QTest::newRow("no matching port")
+            << QByteArray::fromStdString(others.dump())
+            << QStringList{"Serial ports present:", "  /dev/ttyS0: Communications Port",
+                           "  /dev/ttyUSB0: arduino uno (USB 2341:0043)"};
     }
     void no_device_after_the_download() {
         QFETCH(QByteArray, port_list);
+        QFETCH(QStringList, seen);
         HttpsFixture& server = *server_;
         server.set_routes(firmware_route());
         const QTemporaryDir dir;
@@ -142,6 +151,11 @@ class TestUpdate : public QObject {
         QCOMPARE(h.boxes.boxes.size(), 1);
         QCOMPARE(h.boxes.boxes.first().title, "Error");
         QCOMPARE(h.boxes.boxes.first().text, "Device not detected");
+        // What the program saw, then what to check.
+        const QString details = h.boxes.boxes.first().details;
+        QCOMPARE(details.split('\n').first(seen.size()), seen);
+        QVERIFY2(details.contains("charge-only") && details.contains("dialout"),
+                 qPrintable(details));
         QVERIFY(!h.boxes.boxes.first().button_enabled);
         QVERIFY(h.w->update_btn->isEnabled());
         QCOMPARE(h.port_use.touches.load(), 0);
