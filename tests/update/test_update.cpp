@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 
 using namespace std::chrono_literals;
 
@@ -159,6 +161,67 @@ class TestUpdate : public QObject {
         QVERIFY(!h.boxes.boxes.first().button_enabled);
         QVERIFY(h.w->update_btn->isEnabled());
         QCOMPARE(h.port_use.touches.load(), 0);
+    }
+
+    // Opened, the details of "Device not detected" read without scrolling;
+    // as Qt sizes them to the short text they were a strip a few words wide.
+    void no_device_details_read_without_scrolling() {
+        HttpsFixture& server = *server_;
+        server.set_routes(firmware_route());
+        std::vector<PortInfo> listed{{"/dev/ttyS0", ""}};
+        for (int i = 0; i < 3; ++i)
+            listed.push_back({QString("/dev/ttyUSB%1").arg(i),
+                              "Silicon Labs CP210x USB to UART Bridge Controller",
+                              UsbId{0x10c4, 0xea60}});
+        const Resources res;
+        Harness h(catalogue_for(server, QString()),
+                  {.list = [listed] { return listed; }, .touch = [](const QString&) {}}, res.paths,
+                  server);
+        h.boxes.dismiss = false;
+        h.choose(BUILD);
+
+        // The box runs its own event loop: it is looked at from a timer in it.
+        struct Seen {
+            QString text;
+            QString details;
+            bool opened = false;
+            int vertical_scroll = -1;
+            int horizontal_scroll = -1;
+            QStringList cut; // port lines wider than the view
+        } seen;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QMessageBox* box = BoxClicker::shown();
+            if (!box)
+                return;
+            look.stop();
+            seen.text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QMessageBox::ActionRole)
+                    QTest::mouseClick(button, Qt::LeftButton); // "Show Details…"
+            if (auto* details = box->findChild<QTextEdit*>()) {
+                QTest::qWait(100); // laid out
+                seen.opened = details->isVisible();
+                seen.details = details->toPlainText();
+                seen.vertical_scroll = details->verticalScrollBar()->maximum();
+                seen.horizontal_scroll = details->horizontalScrollBar()->maximum();
+                const QFontMetrics metrics(details->font());
+                for (const QString& line : seen.details.split('\n').mid(1, int(listed.size())))
+                    if (metrics.horizontalAdvance(line) >= details->viewport()->width())
+                        seen.cut << line;
+            }
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        look.start(20ms);
+
+        h.press();
+        QVERIFY(h.ended());
+        QCOMPARE(seen.text, "Device not detected");
+        QVERIFY(seen.opened);
+        QVERIFY2(seen.details.contains("/dev/ttyUSB2: Silicon Labs"), qPrintable(seen.details));
+        QCOMPARE(seen.vertical_scroll, 0);
+        QCOMPARE(seen.horizontal_scroll, 0);
+        QCOMPARE(seen.cut, QStringList());
     }
 
     void digest_mismatch_leaves_the_device_alone() {
