@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A failure with more to say than its message, for the box's details.
