@@ -50,6 +50,30 @@ set(RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
 set(metainfo example.korvane.updater.metainfo.xml)
 configure_file(${metainfo}.in ${staged}/${metainfo} @ONLY)
 
+# The udev rule names the USB identities that the program looks for, from
+# their one list: for each vendor, its products as alternatives.
+include(${PROJECT_SOURCE_DIR}/src/device/device_ids.cmake)
+set(vendors "")
+foreach(id IN LISTS DEVICE_USB_IDS)
+    string(REPLACE ":" ";" vendor_product "${id}")
+    list(GET vendor_product 0 vendor)
+    list(GET vendor_product 1 product)
+    list(APPEND vendors ${vendor})
+    list(APPEND products_of_${vendor} ${product})
+endforeach()
+list(REMOVE_DUPLICATES vendors)
+set(UDEV_DEVICE_MATCHES "")
+foreach(vendor IN LISTS vendors)
+    list(JOIN products_of_${vendor} "|" products)
+    set(match "ATTRS{idVendor}==\"${vendor}\", ATTRS{idProduct}==\"${products}\"")
+    string(APPEND UDEV_DEVICE_MATCHES
+           "SUBSYSTEMS==\"usb\", ${match}, ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n"
+           "SUBSYSTEM==\"tty\", ${match}, TAG+=\"uaccess\"\n")
+endforeach()
+string(STRIP "${UDEV_DEVICE_MATCHES}" UDEV_DEVICE_MATCHES)
+list(JOIN DEVICE_USB_IDS " " DEVICE_USB_IDS_TEXT)
+configure_file(70-korvane-updater.rules.in ${staged}/70-korvane-updater.rules @ONLY)
+
 # Debian's documents are compressed with gzip -9n: no name, no time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(debian_files "")
@@ -91,7 +115,8 @@ install(FILES ${staged}/korvane-updater DESTINATION bin COMPONENT deb EXCLUDE_FR
 install(FILES korvane-updater.desktop DESTINATION share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${staged}/${metainfo} DESTINATION share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES 70-korvane-updater.rules DESTINATION lib/udev/rules.d COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/70-korvane-updater.rules DESTINATION lib/udev/rules.d
+        COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES copyright ${staged}/changelog.gz DESTINATION ${doc_dir}
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${staged}/korvane-updater.1.gz DESTINATION share/man/man1

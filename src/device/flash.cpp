@@ -1,8 +1,9 @@
 #include "flash.h"
 
+#include "device/diagnosis.h"
+
 #include <QProcess>
 #include <optional>
-#include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include "ansi_path_win32.h"
@@ -142,5 +143,5 @@ void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& p
         failure = run_programmer(paths, port, silence_limit);
     }
     if (failure)
-        throw std::runtime_error(failure->toStdString());
+        throw DetailedFailure(*failure, port_open_hint(*failure));
 }

@@ -23,6 +23,7 @@ QStringList programmer_arguments(const ResourcePaths& paths, const QString& port
 // Runs the tool on `port` and waits for it. Fails with the platform's message
 // when it cannot start, with its standard error when it exits with a status
 // other than 0, and with its standard error and a line of explanation when
-// it crashed or had to be ended. Update worker only.
+// it crashed or had to be ended: a DetailedFailure, whose details say what it
+// means when the tool could not open the port. Update worker only.
 void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& port,
                   std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT);

@@ -1,8 +1,10 @@
 #include "ports.h"
 
+#include "device/device_ids.h"
 #include "touch.h"
 
 #include <QSerialPortInfo>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <thread>
@@ -19,6 +21,10 @@ bool is_device(const QString& description) {
     return false;
 }
 
+bool has_device_id(const PortInfo& port) {
+    return port.usb && std::ranges::find(DEVICE_USB_IDS, *port.usb) != DEVICE_USB_IDS.end();
+}
+
 // On Windows the listed name ("COM5") is what avrdude takes and the user
 // knows; on Linux and macOS only the device path ("/dev/ttyACM0") opens the
 // port, for avrdude as for open().
@@ -30,10 +36,16 @@ QString port_name(const QSerialPortInfo& info) {
 #endif
 }
 
+std::optional<UsbId> usb_id(const QSerialPortInfo& info) {
+    if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
+        return std::nullopt;
+    return UsbId{.vendor = info.vendorIdentifier(), .product = info.productIdentifier()};
+}
+
 std::vector<PortInfo> list_system_ports() {
     std::vector<PortInfo> result;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        result.push_back({port_name(info), info.description()});
+        result.push_back({port_name(info), info.description(), usb_id(info)});
     return result;
 }
 
@@ -59,11 +71,18 @@ std::set<QString> get_ports(const SerialPorts& ports) {
     return names;
 }
 
-std::optional<QString> find_device(const SerialPorts& ports) {
-    for (const PortInfo& port : ports.list())
+std::optional<QString> find_device(const std::vector<PortInfo>& ports) {
+    for (const PortInfo& port : ports)
         if (is_device(port.description))
             return port.name;
+    for (const PortInfo& port : ports)
+        if (has_device_id(port))
+            return port.name;
     return std::nullopt;
+}
+
+std::optional<QString> find_device(const SerialPorts& ports) {
+    return find_device(ports.list());
 }
 
 void trigger_bootloader(const SerialPorts& ports, const QString& port) {

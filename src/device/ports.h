@@ -1,5 +1,7 @@
 // Finding the device among the serial ports, the 1200 bit/s touch that
 // restarts it into its bootloader, and the wait for the bootloader's port.
+// The device is known by its port's description, or failing that by its USB
+// identity (device_ids.cmake): Windows describes the port in its own language.
 //
 // The ports are reached through a small seam, SerialPorts: the program uses
 // the system's ports, tests and the demo put in their own list. A port name is
@@ -13,9 +15,17 @@
 #include <set>
 #include <vector>
 
+// A USB device's vendor and product identifiers.
+struct UsbId {
+    quint16 vendor = 0;
+    quint16 product = 0;
+    friend bool operator==(const UsbId&, const UsbId&) = default;
+};
+
 struct PortInfo {
     QString name;
     QString description;
+    std::optional<UsbId> usb = {}; // a USB device's port, where the platform tells
 };
 
 struct SerialPorts {
@@ -45,7 +55,10 @@ constexpr std::chrono::milliseconds NEW_PORT_POLL{300};
 
 std::set<QString> get_ports(const SerialPorts& ports);
 
-// The first listed port whose description names a device of our kind.
+// The first listed port whose description names a device of our kind; when
+// none does, the first whose USB identity is the device's, in its firmware or
+// its bootloader.
+std::optional<QString> find_device(const std::vector<PortInfo>& ports);
 std::optional<QString> find_device(const SerialPorts& ports);
 
 void trigger_bootloader(const SerialPorts& ports, const QString& port);

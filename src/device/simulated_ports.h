@@ -6,6 +6,7 @@
 
 #include "ports.h"
 
-// Lists the ports named in `ports_file` ({"ports": [{"name", "description"}]},
-// none while it is missing or unreadable) and touches them as real ports.
+// Lists the ports named in `ports_file` ({"ports": [{"name", "description",
+// "vid", "pid"}]}, the USB identifiers optional and in hexadecimal, "2341";
+// no ports while it is missing or unreadable) and touches them as real ports.
 SerialPorts simulated_ports(const QString& ports_file);

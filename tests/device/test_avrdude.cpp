@@ -1,5 +1,6 @@
 // The device steps end to end: the real avrdude writes a real program into
 // the simulated device, found, touched and waited for as the update does it.
+#include "device/diagnosis.h"
 #include "device/flash.h"
 #include "support/device_simulator.h"
 #include "support/window_harness.h"
@@ -9,10 +10,15 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -42,37 +48,98 @@ QByteArray padded(const QByteArray& image) {
     return image.leftJustified(FLASH_SIZE, char(0xFF));
 }
 
-// What the update does with the device: find it, touch it, wait for the
-// bootloader, flash on the port found.
 struct Run {
     std::optional<QString> device;
     std::optional<QString> bootloader;
     std::optional<QString> failure;
+    QString details; // the failure's, for the box's "Show Details…"
 };
 
-Run update_device(const SerialPorts& ports, const ResourcePaths& paths,
-                  std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT) {
+// Runs `steps` on a worker beside a real window, as the update does; notes
+// how flash_device failed, and whether it left the bar at rest.
+template <typename Steps> Run beside_window(Steps steps) {
     const auto w = build_window(QString(), QSize(1366, 768));
     UiBridge bridge(w->root.get());
     WorkerLink link{bridge, *w};
     Run run;
     on_worker([&] {
-        run.device = find_device(ports);
-        if (!run.device)
-            return;
-        const std::set<QString> old_ports = get_ports(ports);
-        trigger_bootloader(ports, *run.device);
-        run.bootloader = wait_for_new_port(ports, old_ports, WAIT_LIMIT);
         try {
-            flash_device(link, paths, run.bootloader.value_or(*run.device), silence_limit);
-        } catch (const std::runtime_error& e) {
+            steps(link, run);
+        } catch (const DetailedFailure& e) {
             run.failure = QString::fromStdString(e.what());
+            run.details = e.details;
         }
     });
     bridge.close();
     if (w->progress->maximum() != 100 || !w->progress_indeterminate)
         run.failure = run.failure.value_or("") + "\n(bar not at rest)";
     return run;
+}
+
+// What the update does with the device: find it, touch it, wait for the
+// bootloader, flash on the port found.
+Run update_device(const SerialPorts& ports, const ResourcePaths& paths,
+                  std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT) {
+    return beside_window([&](WorkerLink& link, Run& run) {
+        run.device = find_device(ports);
+        if (!run.device)
+            return;
+        const std::set<QString> old_ports = get_ports(ports);
+        trigger_bootloader(ports, *run.device);
+        run.bootloader = wait_for_new_port(ports, old_ports, WAIT_LIMIT);
+        flash_device(link, paths, run.bootloader.value_or(*run.device), silence_limit);
+    });
+}
+
+// A pseudo-terminal that refuses to be opened: one no user may open, or one
+// that the test holds open with TIOCEXCL, as ModemManager may hold a port.
+struct RefusingPty {
+    int master = -1;
+    int holder = -1;
+    QString path;
+
+    explicit RefusingPty(bool held) {
+        char name[64] = {};
+        if (openpty(&master, &holder, name, nullptr, nullptr) != 0)
+            return;
+        path = QString::fromLocal8Bit(name);
+        if (held) {
+            ::ioctl(holder, TIOCEXCL);
+            ::chmod(name, 0666); // the hold refuses, not the permissions
+        } else {
+            ::close(holder);
+            holder = -1;
+            ::chmod(name, 0);
+        }
+    }
+    ~RefusingPty() {
+        if (holder >= 0)
+            ::close(holder);
+        if (master >= 0)
+            ::close(master);
+    }
+    RefusingPty(const RefusingPty&) = delete;
+    RefusingPty& operator=(const RefusingPty&) = delete;
+};
+
+// Root opens any port, held or not: there the resource directory's avrdude
+// runs as nobody, as an ordinary user would. False if that cannot be set up.
+bool as_ordinary_user(const Resources& res) {
+    if (::geteuid() != 0)
+        return true;
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString real = QFile::symLinkTarget(res.paths.AVRDUDE_PATH);
+    if (setpriv.isEmpty() || real.isEmpty() || !QFile::remove(res.paths.AVRDUDE_PATH))
+        return false;
+    const QString script = "#!/bin/sh\nexec '" + setpriv +
+                           "' --reuid=nobody --regid=nogroup --clear-groups '" + real +
+                           "' \"$@\"\n";
+    constexpr auto everyone_enters = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::ExeOther;
+    return write_file(res.paths.AVRDUDE_PATH, script.toUtf8()) &&
+           QFile::setPermissions(res.paths.AVRDUDE_PATH, everyone_enters) &&
+           QFile::setPermissions(res.root.path(), everyone_enters); // for the configuration
 }
 
 // The bootloader's port after a touch of the device's, found as the update does.
@@ -177,6 +244,36 @@ class TestAvrdude : public QObject {
         QVERIFY(sim.ready());
         QVERIFY(!enter_bootloader(sim.ports()));
         QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
+    }
+
+    // avrdude's own text stays the message; the details say what it means.
+    void port_that_will_not_open_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("reason");    // avrdude's words for it
+        QTest::addColumn<QStringList>("named"); // by the details
+        QTest::newRow("not permitted")
+            << false << "Permission denied" << QStringList{"dialout", "udev rule"};
+        QTest::newRow("held by another program")
+            << true << "Device or resource busy" << QStringList{"ModemManager", "serial monitor"};
+    }
+    void port_that_will_not_open() {
+        QFETCH(bool, held);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, named);
+        const RefusingPty pty(held);
+        QVERIFY(!pty.path.isEmpty());
+        const Resources res(read_file(FIRMWARE_HEX));
+        QVERIFY2(as_ordinary_user(res), "avrdude cannot be run as nobody (setpriv, util-linux)");
+
+        const Run run = beside_window(
+            [&](WorkerLink& link, Run&) { flash_device(link, res.paths, pty.path, 10s); });
+        QVERIFY(run.failure);
+        QVERIFY2(run.failure->contains("cannot open port " + pty.path + ": " + reason),
+                 qPrintable(*run.failure));
+        QCOMPARE(*run.failure, QString::fromLocal8Bit(direct_errors(res.paths, pty.path)));
+        QVERIFY(!run.details.contains('\n'));
+        for (const QString& word : named)
+            QVERIFY2(run.details.contains(word), qPrintable(run.details));
     }
 
     // As on Linux: the device's port leaves, and the bootloader comes back

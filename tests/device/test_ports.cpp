@@ -13,6 +13,9 @@
 
 using namespace std::chrono_literals;
 
+using Ports = std::vector<PortInfo>;
+Q_DECLARE_METATYPE(Ports)
+
 namespace {
 
 // A port list that plays one list after another, one per poll, or the list
@@ -62,6 +65,18 @@ SerialPorts listing(const QStringList& descriptions) {
         ports.push_back({QString("/dev/ttyACM%1").arg(i), descriptions[i]});
     return {.list = [ports] { return ports; }, .touch = [](const QString&) {}};
 }
+
+// Port i is named COM{i + 3}, as Windows would list it.
+Ports numbered(std::vector<std::pair<QString, std::optional<UsbId>>> described) {
+    Ports ports;
+    for (std::size_t i = 0; i < described.size(); ++i)
+        ports.push_back({QString("COM%1").arg(i + 3), described[i].first, described[i].second});
+    return ports;
+}
+
+constexpr UsbId APPLICATION{0x2341, 0x8036};
+constexpr UsbId BOOTLOADER{0x2341, 0x0036};
+constexpr UsbId CP2102{0x10c4, 0xea60};
 
 struct Pty {
     int master = -1;
@@ -130,6 +145,44 @@ class TestPorts : public QObject {
             QVERIFY(!found);
         else
             QCOMPARE(found, std::optional(QString("/dev/ttyACM%1").arg(expected)));
+    }
+
+    // Windows' built-in driver describes the port in the system's language:
+    // the device's USB identity finds it when no description does.
+    void find_device_by_usb_identity_data() {
+        QTest::addColumn<Ports>("ports");
+        QTest::addColumn<QString>("expected"); // empty: nothing
+        QTest::newRow("English") << numbered({{"USB Serial Device", APPLICATION}}) << "COM3";
+        QTest::newRow("German") << numbered({{"Serielles USB-Gerät", APPLICATION}}) << "COM3";
+        QTest::newRow("French") << numbered({{"Périphérique série USB", APPLICATION}}) << "COM3";
+        QTest::newRow("Japanese") << numbered({{"USB シリアル デバイス", APPLICATION}}) << "COM3";
+        QTest::newRow("bootloader, German")
+            << numbered({{"Serielles USB-Gerät", BOOTLOADER}}) << "COM3";
+        QTest::newRow("after another adapter")
+            << numbered({{"Silicon Labs CP210x USB to UART Bridge", CP2102},
+                         {"Serielles USB-Gerät", APPLICATION}})
+            << "COM4";
+        QTest::newRow("two by identity: first")
+            << numbered({{"Serielles USB-Gerät", BOOTLOADER}, {"Serielles USB-Gerät", APPLICATION}})
+            << "COM3";
+        QTest::newRow("description match listed after an identity match")
+            << numbered({{"Serielles USB-Gerät", APPLICATION}, {"Arduino Leonardo", std::nullopt}})
+            << "COM4";
+        QTest::newRow("other adapter, other description")
+            << numbered({{"Silicon Labs CP210x USB to UART Bridge", CP2102}}) << "";
+        QTest::newRow("the vendor's other product")
+            << numbered({{"Serielles USB-Gerät", UsbId{0x2341, 0x0043}}}) << "";
+        QTest::newRow("the product number of another vendor")
+            << numbered({{"Serielles USB-Gerät", UsbId{0x1b4f, 0x8036}}}) << "";
+        QTest::newRow("no identifiers")
+            << numbered({{"Serielles USB-Gerät", std::nullopt}, {"ttyS0", std::nullopt}}) << "";
+    }
+    void find_device_by_usb_identity() {
+        QFETCH(Ports, ports);
+        QFETCH(QString, expected);
+        QCOMPARE(::find_device(ports).value_or(QString()), expected);
+        const SerialPorts seam{.list = [ports] { return ports; }, .touch = {}};
+        QCOMPARE(::find_device(seam).value_or(QString()), expected);
     }
 
     void get_ports_gives_every_name() {

@@ -10,7 +10,7 @@ class TestSimulatedPorts : public QObject {
   private slots:
     void lists_the_published_ports_data() {
         QTest::addColumn<QByteArray>("document");  // empty: no file
-        QTest::addColumn<QStringList>("expected"); // name=description, in order
+        QTest::addColumn<QStringList>("expected"); // name=description[@vid:pid], in order
         QTest::newRow("no file") << QByteArray() << QStringList{};
         QTest::newRow("not JSON") << QByteArray("{\"ports\": [") << QStringList{};
         QTest::newRow("no ports") << QByteArray(R"({"ports": []})") << QStringList{};
@@ -24,6 +24,23 @@ class TestSimulatedPorts : public QObject {
             << QStringList{"/x=B"};
         QTest::newRow("no description")
             << QByteArray(R"({"ports": [{"name": "/x"}]})") << QStringList{"/x="};
+        QTest::newRow("USB identifiers")
+            << QByteArray(R"({"ports": [{"name": "/x", "description": "Serielles USB-Gerät",
+                                         "vid": "2341", "pid": "8036"},
+                                        {"name": "/y", "vid": "10C4", "pid": "ea60"},
+                                        {"name": "/z", "vid": "0", "pid": "FFFF"}]})")
+            << QStringList{"/x=Serielles USB-Gerät@2341:8036", "/y=@10c4:ea60", "/z=@0:ffff"};
+        // An identity that is not two sets of 1 to 4 hexadecimal digits is none.
+        QTest::newRow("unusable USB identifiers")
+            << QByteArray(R"({"ports": [{"name": "/a", "vid": "2341"},
+                                        {"name": "/b", "pid": "8036"},
+                                        {"name": "/c", "vid": 9025, "pid": 32822},
+                                        {"name": "/d", "vid": "0x2341", "pid": "8036"},
+                                        {"name": "/e", "vid": "12341", "pid": "8036"},
+                                        {"name": "/f", "vid": "", "pid": "8036"},
+                                        {"name": "/g", "vid": " 2341", "pid": "-36"},
+                                        {"name": "/h", "vid": "234g", "pid": "8036"}]})")
+            << QStringList{"/a=", "/b=", "/c=", "/d=", "/e=", "/f=", "/g=", "/h="};
     }
     void lists_the_published_ports() {
         QFETCH(QByteArray, document);
@@ -36,8 +53,12 @@ class TestSimulatedPorts : public QObject {
             f.write(document);
         }
         QStringList listed;
-        for (const PortInfo& port : simulated_ports(path).list())
+        for (const PortInfo& port : simulated_ports(path).list()) {
             listed << port.name + "=" + port.description;
+            if (port.usb)
+                listed.last() +=
+                    QString("@%1:%2").arg(port.usb->vendor, 0, 16).arg(port.usb->product, 0, 16);
+        }
         QCOMPARE(listed, expected);
     }
 

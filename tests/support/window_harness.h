@@ -66,6 +66,7 @@ inline constexpr std::chrono::milliseconds BOX_LOOK{20};
 struct Box {
     QString title;
     QString text;
+    QString details; // under "Show Details…"
     QMessageBox::Icon icon;
     Qt::TextFormat format;
     bool button_enabled;
@@ -95,9 +96,9 @@ class BoxClicker : public QObject {
         QMessageBox* box = shown();
         if (!box || box == left_up_)
             return;
-        boxes << Box{
-            box->windowTitle(),         box->text(),       box->icon(),         box->textFormat(),
-            w_.update_btn->isEnabled(), w_.update_running, w_.progress->value()};
+        boxes << Box{box->windowTitle(), box->text(),         box->detailedText(),
+                     box->icon(),        box->textFormat(),   w_.update_btn->isEnabled(),
+                     w_.update_running,  w_.progress->value()};
         if (!dismiss)
             left_up_ = box;
         else if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 
 using namespace std::chrono_literals;
 
@@ -50,6 +52,9 @@ class TestUpdate : public QObject {
         QTest::addColumn<QString>("bootloader"); // the port that "Bootloader on" names
         QTest::addColumn<QString>("error");      // part of the box's text; empty: success
         QTest::newRow("success") << QStringList() << "ttyACM1" << QString();
+        // As a German Windows lists it: found by its USB identity.
+        QTest::newRow("ports described in German")
+            << QStringList{"--description", "Serielles USB-Gerät"} << "ttyACM1" << QString();
         // The bootloader back under the device's own name: taken once listed.
         QTest::newRow("bootloader under the old name")
             << QStringList{"--fault", "same-name"} << "ttyACM0" << QString();
@@ -155,15 +160,24 @@ class TestUpdate : public QObject {
 
     void no_device_after_the_download_data() {
         QTest::addColumn<QByteArray>("port_list"); // empty: no list at all
-        QTest::newRow("no ports") << QByteArray();
+        QTest::addColumn<QStringList>("seen");     // the port lines of the box's details
+        QTest::newRow("no ports") << QByteArray() << QStringList{"No serial ports are present."};
         const nlohmann::json others{
             {"ports",
              {{{"name", "/dev/ttyS0"}, {"description", "Communications Port"}},
-              {{"name", "/dev/ttyUSB0"}, {"description", "arduino uno"}}}}}; // case counts
-        QTest::newRow("no matching port") << QByteArray::fromStdString(others.dump());
+              // Case counts; an Arduino Uno's USB identity is not the device's.
+              {{"name", "/dev/ttyUSB0"},
+               {"description", "arduino uno"},
+               {"vid", "2341"},
+               {"pid", "0043"}}}}};
+        QTest::newRow("no matching port")
+            << QByteArray::fromStdString(others.dump())
+            << QStringList{"Serial ports present:", "  /dev/ttyS0: Communications Port",
+                           "  /dev/ttyUSB0: arduino uno (USB 2341:0043)"};
     }
     void no_device_after_the_download() {
         QFETCH(QByteArray, port_list);
+        QFETCH(QStringList, seen);
         HttpsFixture& server = *server_;
         server.set_routes(firmware_route());
         const QTemporaryDir dir;
@@ -181,9 +195,75 @@ class TestUpdate : public QObject {
         QCOMPARE(h.boxes.boxes.size(), 1);
         QCOMPARE(h.boxes.boxes.first().title, "Error");
         QCOMPARE(h.boxes.boxes.first().text, "Device not detected");
+        // What the program saw, then what to check.
+        const QString details = h.boxes.boxes.first().details;
+        QCOMPARE(details.split('\n').first(seen.size()), seen);
+        QVERIFY2(details.contains("charge-only") && details.contains("dialout"),
+                 qPrintable(details));
         QVERIFY(!h.boxes.boxes.first().button_enabled);
         QVERIFY(h.w->update_btn->isEnabled());
         QCOMPARE(h.port_use.touches.load(), 0);
+    }
+
+    // Opened, the details of "Device not detected" read without scrolling;
+    // as Qt sizes them to the short text they were a strip a few words wide.
+    void no_device_details_read_without_scrolling() {
+        HttpsFixture& server = *server_;
+        server.set_routes(firmware_route());
+        std::vector<PortInfo> listed{{"/dev/ttyS0", ""}};
+        for (int i = 0; i < 3; ++i)
+            listed.push_back({QString("/dev/ttyUSB%1").arg(i),
+                              "Silicon Labs CP210x USB to UART Bridge Controller",
+                              UsbId{0x10c4, 0xea60}});
+        const Resources res;
+        Harness h(catalogue_for(server, QString()),
+                  {.list = [listed] { return listed; }, .touch = [](const QString&) {}}, res.paths,
+                  server);
+        h.boxes.dismiss = false;
+        h.choose(BUILD);
+
+        // The box runs its own event loop: it is looked at from a timer in it.
+        struct Seen {
+            QString text;
+            QString details;
+            bool opened = false;
+            int vertical_scroll = -1;
+            int horizontal_scroll = -1;
+            QStringList cut; // port lines wider than the view
+        } seen;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QMessageBox* box = BoxClicker::shown();
+            if (!box)
+                return;
+            look.stop();
+            seen.text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QMessageBox::ActionRole)
+                    QTest::mouseClick(button, Qt::LeftButton); // "Show Details…"
+            if (auto* details = box->findChild<QTextEdit*>()) {
+                QTest::qWait(100); // laid out
+                seen.opened = details->isVisible();
+                seen.details = details->toPlainText();
+                seen.vertical_scroll = details->verticalScrollBar()->maximum();
+                seen.horizontal_scroll = details->horizontalScrollBar()->maximum();
+                const QFontMetrics metrics(details->font());
+                for (const QString& line : seen.details.split('\n').mid(1, int(listed.size())))
+                    if (metrics.horizontalAdvance(line) >= details->viewport()->width())
+                        seen.cut << line;
+            }
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        look.start(20ms);
+
+        h.press();
+        QVERIFY(h.ended());
+        QCOMPARE(seen.text, "Device not detected");
+        QVERIFY(seen.opened);
+        QVERIFY2(seen.details.contains("/dev/ttyUSB2: Silicon Labs"), qPrintable(seen.details));
+        QCOMPARE(seen.vertical_scroll, 0);
+        QCOMPARE(seen.horizontal_scroll, 0);
+        QCOMPARE(seen.cut, QStringList());
     }
 
     void digest_mismatch_leaves_the_device_alone() {

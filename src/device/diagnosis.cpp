@@ -1,0 +1,131 @@
+#include "diagnosis.h"
+
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // keep std::min and std::max usable
+#endif
+#include <windows.h>
+#endif
+
+namespace {
+
+const QString NO_PORTS = QStringLiteral("No serial ports are present.");
+
+const QString CABLE_CAUSE = QStringLiteral(
+    "- A data cable: a charge-only cable powers the device but gives it no serial port.");
+const QString LINUX_CAUSE = QStringLiteral(
+    "- On Linux, the right to use the port: the korvane-updater package's udev rule gives it "
+    "to the user at the seat (plug the device in again after installing), or join the dialout "
+    "group and log in again.");
+const QString WINDOWS_CAUSE = QStringLiteral(
+    "- In Device Manager, the device under \"Ports (COM & LPT)\": with a warning sign, or "
+    "listed as an unknown device, its driver is missing.");
+
+const QString PERMISSION_HINT = QStringLiteral(
+    "This user may not open the port: the korvane-updater package's udev rule gives it to the "
+    "user at the seat (plug the device in again after installing), or join the dialout group "
+    "and log in again.");
+const QString LINUX_BUSY_HINT = QStringLiteral(
+    "Another program holds the port: ModemManager probes a new port for a few seconds (the "
+    "korvane-updater package's udev rule keeps it away), or a serial monitor has it open. "
+    "Close it, or wait a moment, and try again.");
+const QString WINDOWS_BUSY_HINT = QStringLiteral(
+    "Another program holds the port, such as a serial monitor or another firmware tool: close "
+    "it and try again.");
+
+// avrdude 7.1 says "cannot open port", older ones "can't open device".
+const QStringList OPEN_FAILURES = {QStringLiteral("cannot open port"),
+                                   QStringLiteral("can't open device")};
+
+QString usb_text(const UsbId& id) {
+    const auto hex = [](quint16 n) { return QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')); };
+    return QStringLiteral("USB %1:%2").arg(hex(id.vendor), hex(id.product));
+}
+
+QString port_line(const PortInfo& port) {
+    QString line =
+        QStringLiteral("  %1: %2")
+            .arg(port.name, port.description.isEmpty() ? QStringLiteral("(no description)")
+                                                       : port.description);
+    if (port.usb)
+        line += QStringLiteral(" (%1)").arg(usb_text(*port.usb));
+    return line;
+}
+
+QStringList causes(Platform platform) {
+    QStringList lines{QStringLiteral("What to check:"), CABLE_CAUSE};
+    if (platform == Platform::Linux)
+        lines << LINUX_CAUSE;
+    else if (platform == Platform::Windows)
+        lines << WINDOWS_CAUSE;
+    return lines;
+}
+
+// avrdude's line that says it could not open the port, if any.
+QString open_failure_line(const QString& errors) {
+    for (const QString& line : errors.split(QLatin1Char('\n')))
+        for (const QString& failure : OPEN_FAILURES)
+            if (line.contains(failure))
+                return line;
+    return {};
+}
+
+bool says(const QString& line, const QString& words) {
+    return !words.isEmpty() && line.contains(words);
+}
+
+#ifdef Q_OS_WIN
+// The system's text for an error code, as avrdude gets it: FormatMessageA in
+// the system's language and its ANSI code page, read back as the program
+// reads avrdude's output.
+QString system_message(DWORD code) {
+    char* text = nullptr;
+    const DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                      reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    if (size == 0 || text == nullptr)
+        return {};
+    const QString message = QString::fromLocal8Bit(text, qsizetype(size)).trimmed();
+    LocalFree(text);
+    return message;
+}
+#endif
+
+} // namespace
+
+QString no_device_details(const std::vector<PortInfo>& ports, Platform platform) {
+    QStringList lines;
+    if (ports.empty())
+        lines << NO_PORTS;
+    else
+        lines << QStringLiteral("Serial ports present:");
+    for (const PortInfo& port : ports)
+        lines << port_line(port);
+    lines << QString() << causes(platform);
+    return lines.join(QLatin1Char('\n'));
+}
+
+RefusalWords refusal_words() {
+#ifdef Q_OS_WIN
+    return {.no_permission = {}, .busy = system_message(ERROR_ACCESS_DENIED)};
+#else
+    return {.no_permission = QStringLiteral("Permission denied"),
+            .busy = QStringLiteral("Device or resource busy")};
+#endif
+}
+
+QString port_open_hint(const QString& errors, Platform platform, const RefusalWords& words) {
+    const QString line = open_failure_line(errors);
+    if (line.isEmpty())
+        return {};
+    if (platform == Platform::Linux && says(line, words.no_permission))
+        return PERMISSION_HINT;
+    if (platform == Platform::Linux && says(line, words.busy))
+        return LINUX_BUSY_HINT;
+    if (platform == Platform::Windows && says(line, words.busy))
+        return WINDOWS_BUSY_HINT;
+    return {};
+}
