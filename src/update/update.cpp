@@ -3,6 +3,7 @@
 #include "device/flash.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <system_error>
 
 namespace {
@@ -72,10 +73,12 @@ void update_task(UpdateContext& context) {
             show_box(link, QMessageBox::Critical, QStringLiteral("Error"),
                      QString::fromUtf8(e.what()));
         }
-        // Together on the UI thread, so no press can fall between them.
+        // Together on the UI thread, so no press can fall between them. The
+        // keyboard is back where the update began.
         link.run([](Window& w) {
             enable_update_btn(w);
             w.update_running = false;
+            w.update_btn->setFocus(Qt::OtherFocusReason);
         });
     } catch (const WindowClosed&) {
         // Nobody is left to tell, and no press can come any more.
