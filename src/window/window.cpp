@@ -77,6 +77,11 @@ class StatusLineAccessible : public QAccessibleWidget {
 QAccessibleInterface* window_accessible(const QString& /*class_name*/, QObject* object) {
     if (auto* line = dynamic_cast<StatusLine*>(object))
         return new StatusLineAccessible(line);
+    // Borderless, but still a window to assistive tools, named by its title:
+    // screen readers announce it when it is activated.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && widget->objectName() == QLatin1String("root"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

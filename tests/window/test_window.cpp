@@ -185,6 +185,7 @@ class TestWindow : public QObject {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("name");
+        QTest::newRow("window") << "root" << QAccessible::Window << "Korvane Firmware Updater";
         QTest::newRow("close button") << "close_btn" << QAccessible::Button << "Close";
         QTest::newRow("update button") << "update_btn" << QAccessible::Button << "Update Firmware";
         QTest::newRow("progress bar")
@@ -197,7 +198,7 @@ class TestWindow : public QObject {
         QFETCH(QAccessible::Role, role);
         QFETCH(QString, name);
         const auto w = build_window(source_logo(), SCREEN);
-        auto* widget = w->root->findChild<QWidget*>(element);
+        auto* widget = element == "root" ? w->root.get() : w->root->findChild<QWidget*>(element);
         QVERIFY(widget);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
