@@ -74,11 +74,13 @@ void update_task(UpdateContext& context) {
                      QString::fromUtf8(e.what()));
         }
         // Together on the UI thread, so no press can fall between them. The
-        // keyboard is back where the update began.
+        // keyboard is back where the update began, also where no window
+        // manager gives the window back when the box has gone.
         link.run([](Window& w) {
             enable_update_btn(w);
             w.update_running = false;
             w.update_btn->setFocus(Qt::OtherFocusReason);
+            w.root->activateWindow();
         });
     } catch (const WindowClosed&) {
         // Nobody is left to tell, and no press can come any more.

@@ -309,9 +309,7 @@ class TestKeyboard : public QObject {
         QTRY_VERIFY(!w.update_running);
         // Not on the close button, where another Return would end the program.
         QCOMPARE(boxes.window_focus, (QList<QWidget*>{tiles_of(w).last()}));
-        QCOMPARE(w.root->focusWidget(), w.update_btn);
-        QVERIFY(activate(w.root.get())); // a window manager gives the window back
-        QCOMPARE(QApplication::focusWidget(), w.update_btn);
+        QTRY_COMPARE(QApplication::focusWidget(), w.update_btn);
     }
 };
 
