@@ -84,7 +84,7 @@ QString describe(const Node& node, int depth) {
     for (const auto& [state, name] : NAMES)
         if (node.has(state))
             states << QString::fromLatin1(name);
-    QString line = QString(depth * 2, ' ') + node.role;
+    QString line = QString(qsizetype(depth) * 2, ' ') + node.role;
     if (!node.name.isEmpty())
         line += " \"" + node.name + "\"";
     if (!node.description.isEmpty())
@@ -132,8 +132,7 @@ class Heard : public QObject {
         });
     }
 
-  public slots:
-    void on_signal(const QDBusMessage& message) {
+    Q_SLOT void on_signal(const QDBusMessage& message) {
         const QVariantList args = message.arguments();
         if (args.size() >= 2)
             events << Event{message.path(), message.member(), args[0].toString(), args[1].toInt()};
@@ -143,11 +142,6 @@ class Heard : public QObject {
 class TestAtspi : public QObject {
     Q_OBJECT
 
-  public:
-    explicit TestAtspi(QString address)
-        : bus_(QDBusConnection::connectToBus(address, QStringLiteral("a11y"))) {}
-
-  private:
     QDBusConnection bus_;
     std::unique_ptr<HttpsFixture> server_;
     QProcess program_;
@@ -257,6 +251,10 @@ class TestAtspi : public QObject {
         call({REGISTRY, QStringLiteral("/org/a11y/atspi/registry")}, REGISTRY,
              QStringLiteral("RegisterEvent"), {event, QStringList(), QString()});
     }
+
+  public:
+    explicit TestAtspi(const QString& address)
+        : bus_(QDBusConnection::connectToBus(address, QStringLiteral("a11y"))) {}
 
   private slots:
     void initTestCase() {
