@@ -15,8 +15,10 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +146,7 @@ class TestAtspi : public QObject {
 
     QDBusConnection bus_;
     std::unique_ptr<HttpsFixture> server_;
+    QTemporaryDir base_; // the resource directory: the logo, and what the program writes
     QProcess program_;
     Ref app_;
     Heard heard_;
@@ -276,10 +279,11 @@ class TestAtspi : public QObject {
         server_->set_routes({{"/brelixfirmware/version.json",
                               {{"body", nlohmann::json{{"firmwares", firmwares}}.dump()}}}});
 
+        QVERIFY(QFile::copy(QStringLiteral(RESOURCE_DIR "/logo.png"), base_.filePath("logo.png")));
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(QStringLiteral(STARTED_PROGRAM),
                        {QString::fromStdString(server_->url("/brelixfirmware/version.json")),
-                        QString::fromStdString(server_->ca_path()), QStringLiteral(RESOURCE_DIR)});
+                        QString::fromStdString(server_->ca_path()), base_.path()});
         QVERIFY(program_.waitForStarted());
         // Listed once its bridge is up, and its tiles made after the catalogue came.
         QTRY_VERIFY_WITH_TIMEOUT(!(app_ = find_program()).service.isEmpty(), APPEAR_MS);
