@@ -55,12 +55,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("updater"));
     const CurlGlobal curl;
 
-    const auto program =
-        start_program({.version_url = argv[1],
-                       .ca_bundle = argv[2],
-                       .ports = system_ports(),
-                       .base_dir = QString::fromLocal8Bit(argv[3]),
-                       .screen = QGuiApplication::primaryScreen()->geometry().size()});
+    const auto program = start_program({.version_url = argv[1],
+                                        .ca_bundle = argv[2],
+                                        .ports = system_ports(),
+                                        .base_dir = QString::fromLocal8Bit(argv[3]),
+                                        .screen = screen_area(*QGuiApplication::primaryScreen())});
     const auto tiles = program->window->firmware_frame->findChildren<QWidget*>("tile");
     if (tiles.isEmpty()) {
         std::fprintf(stderr, "no tiles: the catalogue did not load\n");

@@ -112,12 +112,11 @@ int main(int argc, char** argv) {
     const QApplication app(argc, argv);
     const CurlGlobal curl;
     const SerialPorts ports = simulated_ports(QString::fromLocal8Bit(argv[3]));
-    const auto program =
-        start_program({.version_url = argv[1],
-                       .ca_bundle = argv[2],
-                       .ports = ports,
-                       .base_dir = QString::fromLocal8Bit(argv[4]),
-                       .screen = QGuiApplication::primaryScreen()->geometry().size()});
+    const auto program = start_program({.version_url = argv[1],
+                                        .ca_bundle = argv[2],
+                                        .ports = ports,
+                                        .base_dir = QString::fromLocal8Bit(argv[4]),
+                                        .screen = screen_area(*QGuiApplication::primaryScreen())});
     auto* tile = program->window->firmware_frame->findChild<QWidget*>("tile");
     if (!tile) {
         std::fprintf(stderr, "no tiles: the catalogue did not load\n");

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+import world
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MIB = 1024 * 1024
 
@@ -47,7 +49,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     args = parser.parse_args()
-    bench = os.path.join(args.build, "bench", "bench_download")
+    bench = os.path.join(world.drivers(args.build, "bench_download"), "bench_download")
 
     with tempfile.TemporaryDirectory() as work:
         sizes = {"small": 1 * MIB, "large": 64 * MIB}

@@ -40,6 +40,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(world.ROOT, "build"))
     parser.add_argument("--platforms", default="offscreen,xcb")
     args = parser.parse_args()
+    driver = os.path.join(world.drivers(args.build, "bench_stall"), "bench_stall")
 
     with tempfile.TemporaryDirectory() as work:
         body = os.path.join(work, "large.bin")
@@ -50,7 +51,7 @@ def main():
         routes = {"/large.hex": {"body_file": body}}
         with world.https_server(work, routes) as info, \
                 world.platforms(args.platforms.split(",")) as found:
-            cmd = [os.path.join(args.build, "bench", "bench_stall"),
+            cmd = [driver,
                    f"https://127.0.0.1:{info['https']}/large.hex", info["ca"], resources]
             for name, env in found:
                 results = [run(cmd, env) for _ in range(args.runs)]

@@ -38,7 +38,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(world.ROOT, "build"))
     parser.add_argument("--platforms", default="offscreen,xcb")
     args = parser.parse_args()
-    bench = os.path.join(args.build, "bench")
+    bench = world.drivers(args.build, "bench_startup", "bench_bare_window")
 
     with tempfile.TemporaryDirectory() as work:
         routes = {world.CATALOGUE_PATH: {

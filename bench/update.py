@@ -90,6 +90,7 @@ def update_world(work, build, digest=True):
     """In `work`: a 28 KiB application served as the catalogue's first build
     (with its SHA-256 when `digest`), the simulated device and a resource
     directory; yields the Bench on them."""
+    bench_dir = world.drivers(build, "bench_update")
     image = world.intel_hex(world.firmware_image())
     hex_file = os.path.join(work, "bench.hex")
     with open(hex_file, "wb") as f:
@@ -106,7 +107,7 @@ def update_world(work, build, digest=True):
     resources = world.resource_dir(os.path.join(work, "resources"))
     os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
     with world.https_server(work, routes) as info, world.simulated_device(device):
-        yield Bench(work, info, device, resources, os.path.join(build, "bench"))
+        yield Bench(work, info, device, resources, bench_dir)
 
 
 def main():

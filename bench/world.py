@@ -1,6 +1,7 @@
-"""What the benchmark scripts share: the local HTTPS server and the simulated
-device from tests/fixtures, a resource directory with the system's avrdude,
-an Intel HEX writer, a virtual X screen, and the summary of a series."""
+"""What the benchmark scripts share: their drivers built, the local HTTPS
+server and the simulated device from tests/fixtures, a resource directory
+with the system's avrdude, an Intel HEX writer, a virtual X screen, and the
+summary of a series."""
 import contextlib
 import json
 import os
@@ -15,6 +16,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOGUE_PATH = "/brelixfirmware/version.json"
 APP_AREA = 0x7000  # the ATmega32U4's application flash, below its bootloader
+
+
+def drivers(build, *targets):
+    """Builds the benchmark drivers `targets` in the build tree `build`, which
+    leaves them out of its default build; returns the folder that holds them."""
+    subprocess.run(["cmake", "--build", build, "--target", *targets], check=True,
+                   stdout=sys.stderr)
+    return os.path.join(build, "bench")
 
 
 @contextlib.contextmanager

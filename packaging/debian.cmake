@@ -1,10 +1,17 @@
 # The Debian package korvane-updater (component "deb", prefix /usr): the
 # program directory in /usr/lib/korvane-updater, whose programmer tool and
 # configuration are links to Debian's avrdude package, a launcher on PATH, a
-# menu entry with its icon, the udev rule for the device, and the documents
+# menu entry with its icons, its AppStream metainfo for software centres, the
+# udev rule for the device, and the documents
 # Debian expects.
 
 set(program_dir lib/korvane-updater)
+# The program must know this directory is the package manager's, or root
+# (sudo korvane-updater) would write the firmware file into it.
+if(UPDATER_PACKAGING AND NOT UPDATER_PACKAGE_DIR STREQUAL "usr/${program_dir}")
+    message(FATAL_ERROR "UPDATER_PACKAGE_DIR must be usr/${program_dir} for the Debian package "
+                        "(the package preset sets it)")
+endif()
 set(doc_dir share/doc/korvane-updater)
 set(staged ${CMAKE_CURRENT_BINARY_DIR}/deb)
 file(MAKE_DIRECTORY ${staged})
@@ -25,6 +32,24 @@ if(NOT newest MATCHES "^korvane-updater \\(${PROJECT_VERSION}\\) ")
                         "${PROJECT_VERSION}; add one for it")
 endif()
 
+# Its date is the release's in the AppStream metainfo ("Wed, 16 Dec 2026 ...").
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/changelog: no date in its first entry's last line")
+endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+math(EXPR month "${month} + 1")
+math(EXPR day "${CMAKE_MATCH_1}")
+foreach(part month day)
+    if(${part} LESS 10)
+        set(${part} "0${${part}}")
+    endif()
+endforeach()
+set(RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
+set(metainfo example.korvane.updater.metainfo.xml)
+configure_file(${metainfo}.in ${staged}/${metainfo} @ONLY)
+
 # Debian's documents are compressed with gzip -9n: no name, no time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(debian_files "")
@@ -36,17 +61,22 @@ foreach(document changelog korvane-updater.1)
     list(APPEND debian_files ${staged}/${document}.gz)
 endforeach()
 
-# The menu icon is the logo on a square, transparent 256 x 256 canvas.
+# The menu icon is the logo on a square, transparent 256 x 256 canvas, and
+# that at the smaller sizes that menus and docks ask the icon theme for.
 find_program(MAGICK_CONVERT convert)
 if(MAGICK_CONVERT)
-    add_custom_command(OUTPUT ${staged}/korvane-updater.png
-        COMMAND ${MAGICK_CONVERT} ${PROJECT_SOURCE_DIR}/resources/logo.png
-                -background none -gravity center -extent 256x256
-                -strip -define png:exclude-chunks=date,time ${staged}/korvane-updater.png
-        DEPENDS ${PROJECT_SOURCE_DIR}/resources/logo.png VERBATIM)
-    list(APPEND debian_files ${staged}/korvane-updater.png)
-    install(FILES ${staged}/korvane-updater.png DESTINATION share/icons/hicolor/256x256/apps
-            COMPONENT deb EXCLUDE_FROM_ALL)
+    foreach(size 256 128 48)
+        set(icon ${staged}/icons/${size}x${size}/korvane-updater.png)
+        add_custom_command(OUTPUT ${icon}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons/${size}x${size}
+            COMMAND ${MAGICK_CONVERT} ${PROJECT_SOURCE_DIR}/resources/logo.png
+                    -background none -gravity center -extent 256x256 -resize ${size}x${size}
+                    -strip -define png:exclude-chunks=date,time ${icon}
+            DEPENDS ${PROJECT_SOURCE_DIR}/resources/logo.png VERBATIM)
+        list(APPEND debian_files ${icon})
+        install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps
+                COMPONENT deb EXCLUDE_FROM_ALL)
+    endforeach()
 elseif(UPDATER_PACKAGING)
     message(FATAL_ERROR "ImageMagick's convert makes the menu icon: apt install imagemagick")
 endif()
@@ -60,6 +90,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/logo.png DESTINATION share/korvane
 install(FILES ${staged}/korvane-updater DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES korvane-updater.desktop DESTINATION share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${staged}/${metainfo} DESTINATION share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES 70-korvane-updater.rules DESTINATION lib/udev/rules.d COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES copyright ${staged}/changelog.gz DESTINATION ${doc_dir}
         COMPONENT deb EXCLUDE_FROM_ALL)

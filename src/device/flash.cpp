@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
+#include "ansi_path_win32.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX // keep std::min and std::max usable
 #endif
@@ -106,18 +108,28 @@ std::optional<QString> run_programmer(const ResourcePaths& paths, const QString&
     return std::nullopt;
 }
 
+// A file path in the tool's arguments, as the tool can open it: avrdude
+// reads its arguments in the ANSI code page on Windows.
+QString tool_path(const QString& path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(ansi_openable_path(path.toStdWString()));
+#else
+    return path;
+#endif
+}
+
 } // namespace
 
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port) {
     return {
         QStringLiteral("-C"),
-        paths.AVRDUDE_CONF,
+        tool_path(paths.AVRDUDE_CONF),
         QStringLiteral("-patmega32u4"),
         QStringLiteral("-cavr109"),
         QStringLiteral("-P") + port,
         QStringLiteral("-b57600"),
         QStringLiteral("-D"),
-        QStringLiteral("-Uflash:w:") + paths.HEX_FILE + QStringLiteral(":i"),
+        QStringLiteral("-Uflash:w:") + tool_path(paths.HEX_FILE) + QStringLiteral(":i"),
     };
 }
 

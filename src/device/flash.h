@@ -15,7 +15,9 @@
 // progress every few tens of milliseconds and error lines at least every 5 s.
 constexpr std::chrono::milliseconds PROGRAMMER_SILENCE_LIMIT{30'000};
 
-// The tool's arguments after its path, each one item, nothing quoted.
+// The tool's arguments after its path, each one item, nothing quoted. On
+// Windows a file path that the ANSI code page cannot hold is given in its
+// short form (ansi_path_win32.h); fails, saying why, when it has none.
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port);
 
 // Runs the tool on `port` and waits for it. Fails with the platform's message

@@ -78,11 +78,16 @@ std::optional<QString> wait_for_new_port(const SerialPorts& ports,
                                          const std::set<QString>& old_ports,
                                          std::chrono::milliseconds timeout,
                                          const PollClock& clock) {
+    // On Linux the bootloader comes back under the device's own name: a name
+    // that a poll no longer sees stops being old, so its return counts as new.
+    std::set<QString> old = old_ports;
     const auto start = clock.now();
     while (clock.now() - start < timeout) {
-        for (const QString& name : get_ports(ports))
-            if (!old_ports.contains(name))
+        const std::set<QString> present = get_ports(ports);
+        for (const QString& name : present)
+            if (!old.contains(name))
                 return name;
+        std::erase_if(old, [&present](const QString& name) { return !present.contains(name); });
         clock.sleep(NEW_PORT_POLL);
     }
     return std::nullopt;

@@ -52,7 +52,8 @@ void trigger_bootloader(const SerialPorts& ports, const QString& port);
 
 // A port present now that is not in `old_ports`, polling at once and then
 // every NEW_PORT_POLL while less than `timeout` has passed; nothing if none
-// appeared in time.
+// appeared in time. An old port that a poll no longer sees counts as new
+// when it comes back (the bootloader under the device's own name).
 std::optional<QString> wait_for_new_port(const SerialPorts& ports,
                                          const std::set<QString>& old_ports,
                                          std::chrono::milliseconds timeout = NEW_PORT_LIMIT,

@@ -183,6 +183,10 @@ void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_
     const QString digest = expected_digest(entry, name);
 
     log(link, QStringLiteral("Downloading firmware..."));
+    if (paths.HEX_FILE.isEmpty())
+        throw failure(QStringLiteral("There is no folder for the firmware file: the program's "
+                                     "own folder may not be written to, and the system names no "
+                                     "cache folder for this user."));
     FirmwareWriter writer(link, paths.HEX_FILE);
     http_get(
         request,

@@ -1,9 +1,13 @@
 #include "http_client.h"
 
+#include "proxy.h"
+
 #include <curl/curl.h>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -80,11 +84,12 @@ void set_security(CURL* curl, const HttpRequest& request) {
         if (code != CURLE_OK && code != CURLE_NOT_BUILT_IN)
             throw std::runtime_error(std::string("Could not set up the request: ") +
                                      curl_easy_strerror(code));
-        // Schannel also checks revocation, and fails outright when such an
-        // authority publishes no revocation list; a revoked certificate still
-        // fails. OpenSSL makes no such check here.
-        set_option(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
     }
+    // Schannel (Windows) checks revocation strictly: where a network blocks
+    // the revocation servers, or an authority publishes none, every request
+    // would fail. A certificate known to be revoked still fails. OpenSSL makes
+    // no such check here.
+    set_option(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
 }
 
 void set_limits(CURL* curl, const HttpRequest& request) {
@@ -106,10 +111,23 @@ void set_request(CURL* curl, const HttpRequest& request, Transfer& transfer, cha
     set_option(curl, CURLOPT_MAXREDIRS, HTTP_MAX_REDIRECTS);
     set_option(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can undo
     set_option(curl, CURLOPT_USERAGENT, USER_AGENT);
+    if (const std::optional<std::string> proxy = system_proxy(request.url))
+        set_option(curl, CURLOPT_PROXY, proxy->c_str());
     set_option(curl, CURLOPT_HEADERFUNCTION, &on_header_line);
     set_option(curl, CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     set_option(curl, CURLOPT_WRITEFUNCTION, &on_body_piece);
     set_option(curl, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+}
+
+// curl's own words for this ("CONNECT tunnel failed, response 407") leave
+// the user guessing what to do.
+std::string proxy_refusal(long status) {
+    const std::string code = " (HTTP " + std::to_string(status) + ")";
+    if (status == 407)
+        return "The proxy server asks for a user name and password" + code +
+               ". Give them in the https_proxy setting (http://user:password@proxy:port), "
+               "or ask the network's administrator to let this program through.";
+    return "The proxy server refused the connection" + code + ".";
 }
 
 } // namespace
@@ -133,8 +151,13 @@ void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
     const CURLcode code = curl_easy_perform(curl.get());
     if (transfer.failure)
         std::rethrow_exception(transfer.failure);
-    if (code != CURLE_OK)
+    if (code != CURLE_OK) {
+        long proxy_status = 0;
+        curl_easy_getinfo(curl.get(), CURLINFO_HTTP_CONNECTCODE, &proxy_status);
+        if (proxy_status >= 300)
+            throw std::runtime_error(proxy_refusal(proxy_status));
         throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
+    }
     deliver_headers(transfer); // an empty body has no piece to announce it
 }
 

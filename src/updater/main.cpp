@@ -29,13 +29,17 @@ int main(int argc, char** argv) {
     // downloaded firmware.
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("updater"));
+    // The packages' desktop entry, korvane-updater.desktop: on Wayland this
+    // is the window's app id, by which the desktop shows the entry's name
+    // and icon for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-updater"));
     const CurlGlobal curl;
 
-    const auto program =
-        start_program({.version_url = VERSION_URL,
-                       .ca_bundle = CA_BUNDLE,
-                       .ports = program_ports(),
-                       .base_dir = program_dir(),
-                       .screen = QGuiApplication::primaryScreen()->geometry().size()});
+    const auto program = start_program({.version_url = VERSION_URL,
+                                        .ca_bundle = CA_BUNDLE,
+                                        .ports = program_ports(),
+                                        .base_dir = program_dir(),
+                                        .package_dir = QString::fromUtf8(PACKAGE_DIR),
+                                        .screen = screen_area(*QGuiApplication::primaryScreen())});
     return QApplication::exec();
 }

@@ -2,14 +2,17 @@
 
 #include "catalogue/catalogue.h"
 #include "window/status.h"
+#include "window_icon.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <exception>
 
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
-    p.paths = resource_paths(options.base_dir);
+    p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
+    QApplication::setWindowIcon(window_icon(p.paths.LOGO_PATH));
     p.window = build_window(p.paths.LOGO_PATH, options.screen);
     p.bridge = std::make_unique<UiBridge>(p.window->root.get());
     p.window->root->show();

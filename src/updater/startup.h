@@ -10,7 +10,6 @@
 #include "window/paths.h"
 #include "window/window.h"
 
-#include <QSize>
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,7 +20,10 @@ struct StartupOptions {
     std::string ca_bundle;   // empty: the system's store
     SerialPorts ports;
     QString base_dir; // the resource directory
-    QSize screen;     // the window is centred on it
+    // The Debian package's program directory; empty in other builds.
+    QString package_dir;
+    // The window is placed on it.
+    ScreenArea screen;
 };
 
 // Its members' constructors throw only std::bad_alloc.

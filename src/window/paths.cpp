@@ -24,21 +24,35 @@ bool may_create_files_in(const QString& dir) {
     return probe.open();
 }
 
+bool is_package_dir(const QString& dir, const QString& package_dir) {
+    if (package_dir.isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(QDir(dir).absolutePath());
+    const QString tail = QDir::cleanPath(QLatin1Char('/') + package_dir);
+    return path.endsWith(tail);
+}
+
 } // namespace
 
-ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir) {
+ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir,
+                             const QString& package_dir) {
     return {
         .BASE_DIR = base_dir,
         .AVRDUDE_PATH = QDir::toNativeSeparators(join(base_dir, AVRDUDE_NAME)),
         .AVRDUDE_CONF = QDir::toNativeSeparators(join(base_dir, "avrdude.conf")),
         .LOGO_PATH = QDir::toNativeSeparators(join(base_dir, "logo.png")),
-        .HEX_FILE = firmware_file(base_dir, cache_dir),
+        .HEX_FILE = firmware_file(base_dir, cache_dir, package_dir),
     };
 }
 
-QString firmware_file(const QString& base_dir, const QString& cache_dir) {
-    const QString dir = may_create_files_in(base_dir) ? base_dir : cache_dir;
-    return QDir::toNativeSeparators(join(dir, "firmware.hex"));
+QString firmware_file(const QString& base_dir, const QString& cache_dir,
+                      const QString& package_dir) {
+    if (!is_package_dir(base_dir, package_dir) && may_create_files_in(base_dir))
+        return QDir::toNativeSeparators(join(base_dir, "firmware.hex"));
+    // Joined to nothing, the name would land at the root.
+    if (cache_dir.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(join(cache_dir, "firmware.hex"));
 }
 
 QString user_cache_dir() {

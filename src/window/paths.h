@@ -18,13 +18,19 @@ QString user_cache_dir();
 
 // The paths in `base_dir`, joined unchanged and not checked for existence,
 // except the firmware file: see firmware_file().
-ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir = user_cache_dir());
+ResourcePaths resource_paths(const QString& base_dir, const QString& cache_dir = user_cache_dir(),
+                             const QString& package_dir = {});
 
 // "firmware.hex" in `base_dir` when the program may create files there (a
 // portable folder, the build tree); otherwise in `cache_dir`, since an
 // installed program's directory belongs to the system (/usr/lib, Program
-// Files). The download creates `cache_dir` when it needs it.
-QString firmware_file(const QString& base_dir, const QString& cache_dir);
+// Files). A `base_dir` that is the Debian package's `package_dir` (a path
+// such as "usr/lib/korvane-updater", also under another root) always uses
+// the cache: root may write there, but the directory is the package
+// manager's. Empty when the cache is needed and `cache_dir` is empty. The
+// download creates `cache_dir` when it needs it.
+QString firmware_file(const QString& base_dir, const QString& cache_dir,
+                      const QString& package_dir = {});
 
 // The directory that holds the program itself.
 QString program_dir();

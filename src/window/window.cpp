@@ -15,11 +15,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -85,18 +88,23 @@ QAccessibleInterface* window_accessible(const QString& /*class_name*/, QObject* 
     return nullptr;
 }
 
-// The title bar moves the window itself: a frameless window gets no help
-// from the window manager. Only presses on its own surface start a drag, not
-// those that its title text or close button pass up to it.
+// Dragging the title bar moves the frameless window. The system moves it
+// where it can: on Wayland no client may place its own window. Where it
+// declines (an X server without a window manager), the bar moves it. Only
+// presses on the bar's own surface start a drag, not those that its title
+// text or close button pass up to it.
 class TitleBar : public QWidget {
   public:
     explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        dragging_ = event->button() == Qt::LeftButton && !childAt(event->position().toPoint());
-        if (dragging_)
-            offset_ = event->position().toPoint(); // start_move
+    void mousePressEvent(QMouseEvent* event) override { // start_move
+        dragging_ = false;
+        if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
+            return;
+        offset_ = event->position().toPoint();
+        QWindow* handle = window_->windowHandle();
+        dragging_ = !handle || !handle->startSystemMove();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (dragging_ && (event->buttons() & Qt::LeftButton)) // move_window
@@ -322,6 +330,15 @@ QFont ui_font(int points, bool bold) {
     return font;
 }
 
+ScreenArea screen_area(const QScreen& screen) {
+    return {.geometry = screen.geometry(), .available = screen.availableGeometry()};
+}
+
+ScreenArea whole_screen(QSize size) {
+    const QRect all({0, 0}, size);
+    return {.geometry = all, .available = all};
+}
+
 QPoint centred_position(QSize screen) {
     // Halves taken as fractions, then truncated toward zero.
     const auto centre = [](int screen_len, int window_len) {
@@ -330,15 +347,33 @@ QPoint centred_position(QSize screen) {
     return {centre(screen.width(), WINDOW_W), centre(screen.height(), WINDOW_H)};
 }
 
+QRect window_geometry(const ScreenArea& screen) {
+    const QRect& free = screen.available;
+    const QSize size(WINDOW_W, std::min(WINDOW_H, free.height()));
+    // Into [first, last] of the free area, or at its start when it is too short.
+    const auto inside = [](int start, int len, int first, int free_len) {
+        return std::clamp(start, first, std::max(first, first + free_len - len));
+    };
+    const QPoint centred = screen.geometry.topLeft() + centred_position(screen.geometry.size());
+    return {QPoint(inside(centred.x(), size.width(), free.left(), free.width()),
+                   inside(centred.y(), size.height(), free.top(), free.height())),
+            size};
+}
+
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
+    return build_window(logo_path, whole_screen(screen));
+}
+
+std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen) {
     QAccessible::installFactory(window_accessible); // once: Qt keeps each factory once
     auto w = std::make_unique<Window>();
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QWidget* root = w->root.get();
     root->setObjectName(QStringLiteral("root"));
     root->setWindowTitle(QStringLiteral("Korvane Firmware Updater"));
-    root->setFixedSize(WINDOW_W, WINDOW_H);
-    root->move(centred_position(screen));
+    const QRect place = window_geometry(screen);
+    root->setFixedSize(place.size());
+    root->move(place.topLeft());
     fill(root, WHITE);
 
     auto* container = new QWidget(root);

@@ -1,7 +1,8 @@
-// The updater's one window: borderless, 520x800, centred on the screen, with
-// its own title bar (drag to move, close button), the main column (logo,
-// headings, tile area, progress bar, status line, update button) and the
-// footer. All widgets belong to `root` and to the UI thread.
+// The updater's one window: borderless, 520x800, centred on the screen (and
+// kept inside the screen's free area), with its own title bar (drag to move,
+// close button), the main column (logo, headings, tile area, progress bar,
+// status line, update button) and the footer. All widgets belong to `root`
+// and to the UI thread.
 //
 // Keyboard: Tab goes through the tiles, then the update button, then the
 // close button; Return and Space press the focused one. Assistive tools see
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -19,6 +21,7 @@ class QFont;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -54,10 +57,31 @@ struct Window {
 // sans font where it has none).
 QFont ui_font(int points, bool bold = false);
 
-// Top-left corner that centres the window on a screen of `screen` size,
-// truncated toward zero and not clamped to the screen.
+// A screen in the desktop's coordinates: all of it, and the part that windows
+// may use (less its taskbars and panels).
+struct ScreenArea {
+    QRect geometry;
+    QRect available;
+};
+
+// The primary screen or another, as the platform reports it.
+ScreenArea screen_area(const QScreen& screen);
+// A screen of `size` at the desktop's origin, with no taskbars or panels.
+ScreenArea whole_screen(QSize size);
+
+// Top-left corner, relative to the screen's own, that centres a 520x800
+// window on a screen of `screen` size, truncated toward zero and not clamped.
 QPoint centred_position(QSize screen);
 
-// Builds the window, not yet shown, at the centre of `screen`. The logo is
+// Where the window lies on `screen`: 520x800 at the centred position, moved
+// only as far as it takes to lie inside the available area. Where that area
+// is less than 800 high the window is as high as the area and at its top, so
+// that the title bar and the footer stay on screen; the tile area gives up
+// the height.
+QRect window_geometry(const ScreenArea& screen);
+
+// Builds the window, not yet shown, at its place on `screen`. The logo is
 // read from `logo_path`; when it cannot be read the column simply has none.
+std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen);
+// The same on a screen of `screen` size at the origin, without panels.
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen);

@@ -156,6 +156,21 @@ class TestCatalogue : public QObject {
         QCOMPARE(firmware_data["Z"]["sha256"].get<std::string>(), std::string("AB12"));
     }
 
+    void loads_through_the_proxy() {
+        server_->set_routes(served(doc("{'firmwares': {'A': {}, 'B': {}}}")));
+        const ProxyFixture proxy;
+        const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
+        const auto w = shown_window();
+        QVERIFY(w);
+        nlohmann::ordered_json firmware_data;
+        load_firmware_list(*w, firmware_data,
+                           catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        QCOMPARE(tile_texts(*w, "tile_title"), QStringList({"A", "B"}));
+        const std::string host = server_->base().substr(std::string("https://").size());
+        QCOMPARE(proxy.requests().size(), std::size_t{1});
+        QCOMPARE(proxy.requests()[0].at("target").get<std::string>(), host);
+    }
+
     void fails_data() {
         QTest::addColumn<json>("routes");
         QTest::addColumn<QString>("listener");

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int FLASH_SIZE = 32 * 1024;
 constexpr int APPLICATION_SIZE = 28 * 1024;
-// Long enough for the simulator's re-enumeration, far below the bootloader's wait.
+// Long enough for the simulator's re-enumeration (0.3 s; 0.8 s under the same
+// name), far below the bootloader's wait.
 constexpr std::chrono::milliseconds WAIT_LIMIT{2000};
 const QString ENDED_LINE = "The programmer stopped responding and was ended.";
 
@@ -178,15 +179,15 @@ class TestAvrdude : public QObject {
         QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
     }
 
-    // No new name: the device's own port stays in use, and there the
-    // bootloader answers.
+    // As on Linux: the device's port leaves, and the bootloader comes back
+    // under the same name, which the wait then takes.
     void bootloader_under_the_old_name() {
         Simulator sim({"--fault", "same-name"});
         QVERIFY(sim.ready());
         const Resources res(read_file(FIRMWARE_HEX));
         const Run run = update_device(sim.ports(), res.paths);
         QCOMPARE(run.device, std::optional(sim.port("ttyACM0")));
-        QVERIFY(!run.bootloader);
+        QCOMPARE(run.bootloader, std::optional(sim.port("ttyACM0")));
         QVERIFY2(!run.failure, qPrintable(run.failure.value_or("")));
         QVERIFY(sim.flash() == padded(read_file(FIRMWARE_BIN)));
     }

@@ -15,10 +15,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A port list that plays one list after another, one per poll, on a clock
-// that moves only when the code under test sleeps or lists.
+// A port list that plays one list after another, one per poll, or the list
+// that `timeline` gives for the time since the start, on a clock that moves
+// only when the code under test sleeps or lists.
 struct ScriptedPorts {
     QList<QStringList> lists;
+    std::function<QStringList(std::chrono::milliseconds)> timeline;
     std::chrono::milliseconds list_cost{0};
     std::chrono::steady_clock::time_point now{};
     QString events; // 'P' per poll, 'S' per sleep
@@ -30,8 +32,13 @@ struct ScriptedPorts {
                         const int polls = int(events.count('P'));
                         events += 'P';
                         now += list_cost;
+                        const QStringList names =
+                            timeline
+                                ? timeline(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      now.time_since_epoch()))
+                                : lists.at(std::min(polls, int(lists.size()) - 1));
                         std::vector<PortInfo> result;
-                        for (const QString& name : lists.at(std::min(polls, int(lists.size()) - 1)))
+                        for (const QString& name : names)
                             result.push_back({name, "Arduino Leonardo"});
                         return result;
                     },
@@ -148,8 +155,9 @@ class TestPorts : public QObject {
         QTest::newRow("never") << QList<QStringList>{dev} << dev << 10000 << 0 << "" << 34 << 34;
         QTest::newRow("device gone, nothing new")
             << QList<QStringList>{{}} << dev << 10000 << 0 << "" << 34 << 34;
-        QTest::newRow("same name comes back")
-            << QList<QStringList>{dev, {}, {}, dev} << dev << 10000 << 0 << "" << 34 << 34;
+        // Gone from the list, it is no longer old: back, it is new.
+        QTest::newRow("same name comes back") << QList<QStringList>{dev, {}, {}, dev} << dev
+                                              << 10000 << 0 << "/dev/ttyACM0" << 4 << 3;
         QTest::newRow("other adapter plugged in")
             << QList<QStringList>{dev, {}, {"/dev/ttyUSB0"}, {"/dev/ttyUSB0", "/dev/ttyACM1"}}
             << dev << 10000 << 0 << "/dev/ttyUSB0" << 3 << 2;
@@ -189,6 +197,50 @@ class TestPorts : public QObject {
         QVERIFY(!script.events.contains("SS"));
         for (const auto d : script.sleeps)
             QCOMPARE(d, 300ms);
+    }
+
+    // The device's port over time after the touch, with polls at 0, 0.3, ...,
+    // 9.9 s. A real board on Linux: its port leaves 0.1-0.5 s after the touch,
+    // and half a second later the bootloader takes the same name.
+    void wait_sees_the_port_leave_and_return_data() {
+        QTest::addColumn<int>("leaves_ms");    // -1: never
+        QTest::addColumn<int>("back_ms");      // -1: never
+        QTest::addColumn<int>("other_ms");     // when /dev/ttyACM1 shows; -1: never
+        QTest::addColumn<QString>("expected"); // empty: nothing
+        QTest::addColumn<int>("found_ms");     // or, for nothing, when the wait ends
+        QTest::newRow("back under the same name") << 300 << 800 << -1 << "/dev/ttyACM0" << 900;
+        QTest::newRow("gone before the first poll") << 0 << 500 << -1 << "/dev/ttyACM0" << 600;
+        QTest::newRow("leaves, never back") << 300 << -1 << -1 << "" << 10200;
+        QTest::newRow("never leaves (the touch did nothing)") << -1 << -1 << -1 << "" << 10200;
+        QTest::newRow("leaves, another name shows") << 300 << -1 << 700 << "/dev/ttyACM1" << 900;
+        QTest::newRow("gone for less than one poll") << 350 << 550 << -1 << "" << 10200;
+        QTest::newRow("back before the last poll") << 300 << 9850 << -1 << "/dev/ttyACM0" << 9900;
+        QTest::newRow("back after the last poll") << 300 << 9950 << -1 << "" << 10200;
+    }
+    void wait_sees_the_port_leave_and_return() {
+        QFETCH(int, leaves_ms);
+        QFETCH(int, back_ms);
+        QFETCH(int, other_ms);
+        QFETCH(QString, expected);
+        QFETCH(int, found_ms);
+        const auto since = [](int at_ms, std::chrono::milliseconds t) {
+            return at_ms >= 0 && t >= std::chrono::milliseconds(at_ms);
+        };
+        ScriptedPorts script;
+        script.timeline = [&](std::chrono::milliseconds t) {
+            QStringList names;
+            if (!since(leaves_ms, t) || since(back_ms, t))
+                names << "/dev/ttyACM0";
+            if (since(other_ms, t))
+                names << "/dev/ttyACM1";
+            return names;
+        };
+        const auto found =
+            ::wait_for_new_port(script.seam(), {"/dev/ttyACM0"}, NEW_PORT_LIMIT, script.clock());
+        QCOMPARE(found.value_or(QString()), expected);
+        const auto ended =
+            std::chrono::duration_cast<std::chrono::milliseconds>(script.now.time_since_epoch());
+        QCOMPARE(int(ended.count()), found_ms);
     }
 
     void touch_leaves_port_at_1200_and_closed() {

@@ -3,14 +3,16 @@
 
 Usage: test_touch_win32.py PROBE_EXE WINE WINESERVER
 
-PROBE_EXE is touch_win32_probe.exe (the touch built with mingw-w64). A
+PROBE_EXE is test_touch_win32_probe.exe (the touch built with mingw-w64). A
 throwaway Wine prefix shows each pty as a COM port (a symlink in its
-dosdevices folder); the probe touches some of them in one Wine run, and the
-master side of each pty tells afterwards what was done to it: inotify counts
-the opens and closes of the slave, poll() shows POLLHUP once it is closed,
-and tcgetattr() on the master gives the speed the slave had when it closed.
-A pty has no modem lines, so DTR cannot be seen. The prefix is removed at
-the end.
+dosdevices folder), and nothing else: the links that Wine made for the
+host's own serial ports are removed first, so that no real port is touched
+and no number collides. The probe touches some of the ptys in one Wine run,
+and the master side of each pty tells afterwards what was done to it:
+inotify counts the opens and closes of the slave, poll() shows POLLHUP once
+it is closed, and tcgetattr() on the master gives the speed the slave had
+when it closed. A pty has no modem lines, so DTR cannot be seen. The prefix
+is removed at the end.
 """
 
 import ctypes
@@ -18,13 +20,13 @@ import os
 import select
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import termios
 import unittest
 
-WINE_LIMIT_S = 120  # a new prefix takes seconds on an idle machine, far more on a busy one
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from wine_prefix import WinePrefix  # noqa: E402
 
 IN_OPEN = 0x20
 IN_CLOSE_WRITE = 0x08
@@ -91,46 +93,6 @@ def touch_faults(pty):
     return faults
 
 
-class WinePrefix:
-    """A throwaway Wine prefix, headless and quiet, with its server ended."""
-
-    def __init__(self, wine, wineserver, root):
-        self.wine = wine
-        self.wineserver = wineserver
-        self.root = root
-        self.env = dict(os.environ,
-                        WINEPREFIX=os.path.join(root, "prefix"),
-                        WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")  # no Mono or Gecko prompts
-        self.env.pop("DISPLAY", None)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.runs = 0
-
-    def run(self, *args):
-        """Runs a Windows program; its standard output, as text."""
-        # Into files, never pipes: Wine's device processes keep a pipe open.
-        self.runs += 1
-        out_path = os.path.join(self.root, f"run{self.runs}.out")
-        with open(out_path, "wb") as out, open(out_path + ".err", "wb") as err:
-            result = subprocess.run([self.wine, *args], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=out, stderr=err, timeout=WINE_LIMIT_S, check=False)
-        with open(out_path, encoding="utf-8", errors="replace") as out:
-            text = out.read()
-        if result.returncode != 0:
-            with open(out_path + ".err", encoding="utf-8", errors="replace") as err:
-                raise RuntimeError(f"wine {args[0]} exited with {result.returncode}:\n"
-                                   f"{text}{err.read()[-4000:]}")
-        return text
-
-    def show_as_com_port(self, number, pty):
-        os.symlink(pty.path, os.path.join(self.env["WINEPREFIX"], "dosdevices", f"com{number}"))
-
-    def end(self):
-        subprocess.run([self.wineserver, "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=WINE_LIMIT_S, check=False)
-
-
 PROBE_EXE = WINE = WINESERVER = ""
 
 # COM port number -> what the probe does with it.
@@ -149,11 +111,14 @@ class TouchUnderWine(unittest.TestCase):
         cls.prefix = WinePrefix(WINE, WINESERVER, cls.root)
         cls.ptys = {}
         try:
-            cls.prefix.run("wineboot", "--init")
+            cls.prefix.start()
+            cls.prefix.clear_com_ports()
             numbers = [*TOUCHED, *OPENED_ONLY, *OPENED_WITHOUT_NAMESPACE, *UNTOUCHED]
             for number in numbers:
                 cls.ptys[number] = Pty()
-                cls.prefix.show_as_com_port(number, cls.ptys[number])
+                cls.prefix.show_as_com_port(number, cls.ptys[number].path)
+            cls.ports = cls.prefix.com_ports()
+            cls.check_ports_are_the_tests()
             # Whatever Wine itself did to the ports while it started is not the probe's.
             for pty in cls.ptys.values():
                 pty.opens_and_closes()
@@ -165,9 +130,16 @@ class TouchUnderWine(unittest.TestCase):
             for name in [*OPENED_ONLY.values(), *OPENED_WITHOUT_NAMESPACE.values()]:
                 args += ["open", name]
             cls.output = cls.prefix.run(PROBE_EXE, *args).splitlines()
+            cls.ports_after = cls.prefix.com_ports()
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def check_ports_are_the_tests(cls):
+        expected = {f"com{number}": pty.path for number, pty in cls.ptys.items()}
+        if cls.ports != expected:
+            raise RuntimeError(f"the prefix's COM ports are {cls.ports}, not the test's {expected}")
 
     @classmethod
     def tearDownClass(cls):
@@ -200,6 +172,9 @@ class TouchUnderWine(unittest.TestCase):
                 self.assertIn(f"open {name}: not opened", self.output)
                 self.assertEqual(touch_faults(self.ptys[number]),
                                  ["never opened", "not at 1200 bit/s"])
+
+    def test_wine_left_the_ports_alone(self):
+        self.assertEqual(self.ports_after, self.ports)
 
     def test_a_port_nobody_named_is_untouched(self):
         for number in UNTOUCHED:

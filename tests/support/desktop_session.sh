@@ -19,7 +19,7 @@ if [ "${1-}" != --inside ]; then
     runtime=$(mktemp -d) || exit 1
     trap 'rm -rf "$runtime"' EXIT
     XDG_RUNTIME_DIR=$runtime dbus-run-session -- \
-        xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "$0" --inside "$@"
+        xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp -noreset" "$0" --inside "$@"
     exit $?
 fi
 shift

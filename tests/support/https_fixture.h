@@ -6,9 +6,13 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class HttpsFixture {
   public:
@@ -38,4 +42,39 @@ class HttpsFixture {
     QTemporaryDir dir_;
     QProcess server_;
     nlohmann::json info_;
+};
+
+// Runs the proxy fixture (tests/fixtures/connect_proxy.py) for the life of
+// the object: it tunnels CONNECT and forwards plain http to loopback only,
+// or answers every request with `refuse_with` when that is not 0.
+class ProxyFixture {
+  public:
+    explicit ProxyFixture(int refuse_with = 0);
+    ~ProxyFixture();
+    ProxyFixture(const ProxyFixture&) = delete;
+    ProxyFixture& operator=(const ProxyFixture&) = delete;
+
+    std::string url() const; // "http://127.0.0.1:PORT", as https_proxy takes it
+    // The requests received so far: {"method", "target", "headers"}.
+    nlohmann::json requests() const;
+
+  private:
+    QString log_path() const;
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// Sets environment variables (an empty value removes one) and puts the old
+// values back when it goes. libcurl reads the proxy variables at each request.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::optional<QByteArray>>> saved_;
 };

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -42,22 +43,47 @@ class Announced : public QtPrivate::QSlotObjectBase {
     QSlotObjectBase* call_;
 };
 
-using InvokeMethodImpl = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*);
-
-InvokeMethodImpl qt_invoke_method_impl() {
-    static const auto qt = reinterpret_cast<InvokeMethodImpl>(
-        dlsym(RTLD_NEXT, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBase"
-                         "EN2Qt14ConnectionTypeEPv"));
-    if (qt == nullptr)
-        throw std::logic_error("Qt's QMetaObject::invokeMethodImpl is not to be found");
-    return qt;
+template <typename F> F next_definition(const char* symbol) {
+    auto* found = reinterpret_cast<F>(dlsym(RTLD_NEXT, symbol));
+    if (found == nullptr)
+        throw std::logic_error(std::string("Qt's ") + symbol + " is not to be found");
+    return found;
 }
 
 } // namespace
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
+
+// How QMetaObject::invokeMethod() queues a functor before Qt 6.7.
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
                                    Qt::ConnectionType type, void* ret) {
+    using Impl = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*);
+    static const auto qt = next_definition<Impl>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBase"
+        "EN2Qt14ConnectionTypeEPv");
     auto* announced = new Announced(slot);
     __tsan_release(announced);
-    return qt_invoke_method_impl()(object, announced, type, ret);
+    return qt(object, announced, type, ret);
 }
+
+#else
+
+// From Qt 6.7 on, a functor and its arguments are queued through this
+// overload; the one above is declared only inside Qt, for programs built
+// against an older one. The arguments are Qt's, copied into its event.
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
+                                   Qt::ConnectionType type, qsizetype count,
+                                   const void* const* params, const char* const* names,
+                                   const QtPrivate::QMetaTypeInterface* const* types) {
+    using Impl = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, qsizetype,
+                          const void* const*, const char* const*,
+                          const QtPrivate::QMetaTypeInterface* const*);
+    static const auto qt = next_definition<Impl>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBase"
+        "EN2Qt14ConnectionTypeExPKPKvPKPKcPKPKNS2_18QMetaTypeInterfaceE");
+    auto* announced = new Announced(slot);
+    __tsan_release(announced);
+    return qt(object, announced, type, count, params, names, types);
+}
+
+#endif

@@ -240,6 +240,31 @@ class TestDownload : public QObject {
         QCOMPARE(h.shown.texts.last(), QStringLiteral("Downloading 100%"));
     }
 
+    // As behind a company network: the firmware server is reached only
+    // through the proxy, which sees the tunnel.
+    void download_goes_through_the_proxy() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
+        const ProxyFixture proxy;
+        const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
+        QCOMPARE(h.stored(), body_of(5000));
+        QCOMPARE(proxy.requests().size(), std::size_t{1});
+        QCOMPARE(proxy.requests()[0].at("method").get<std::string>(), std::string("CONNECT"));
+    }
+
+    void refusing_proxy_fails_the_download_with_its_reason() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
+        const ProxyFixture proxy(407);
+        const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        QVERIFY2(error.contains("proxy server asks for a user name and password"),
+                 qPrintable(error));
+    }
+
     // Up to the limit every hop is followed; one more fails the download.
     void redirect_limit_data() {
         QTest::addColumn<int>("hops");
@@ -354,6 +379,16 @@ class TestDownload : public QObject {
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("Could not create the firmware file"), qPrintable(error));
         QVERIFY2(error.contains("directory", Qt::CaseInsensitive), qPrintable(error));
+    }
+
+    void nowhere_to_keep_the_file_fails_before_the_request() {
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
+        Harness h;
+        h.options.ca_bundle = server.ca_path();
+        h.paths.HEX_FILE.clear(); // no cache location and no writable program directory
+        const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
+        QVERIFY2(error.contains("no folder for the firmware file"), qPrintable(error));
+        QCOMPARE(server.requests().size(), std::size_t{0});
     }
 
     // An installed program keeps the file in the user's cache directory,

@@ -13,8 +13,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Past the simulator's re-enumeration (0.3 s), far below its bootloader's wait (8 s).
+// Past the simulator's re-enumeration (0.3 s; 0.8 s under the same name), far
+// below its bootloader's wait (8 s).
 constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1500};
+// Half the bootloader's wait: its port is listed 0.8 s after the touch.
+constexpr qint64 BOOTLOADER_FOUND_MS = 4000;
+// Beyond what a worker ending at its next report must wait for: a sanitizer
+// build on a loaded 2-core machine. Within it a worker that waited for the
+// whole 10 s port wait, a network limit or avrdude would still be caught.
+constexpr int JOIN_SLACK_MS = 8'000;
 const QString OTHER_BUILD = "Korvane beta";
 const QColor ACCENT("#005A9E");
 
@@ -43,8 +50,7 @@ class TestUpdate : public QObject {
         QTest::addColumn<QString>("bootloader"); // the port that "Bootloader on" names
         QTest::addColumn<QString>("error");      // part of the box's text; empty: success
         QTest::newRow("success") << QStringList() << "ttyACM1" << QString();
-        // No new name within the limit: the device's own port stays in use,
-        // and there the bootloader answers.
+        // The bootloader back under the device's own name: taken once listed.
         QTest::newRow("bootloader under the old name")
             << QStringList{"--fault", "same-name"} << "ttyACM0" << QString();
         // No port at all within the limit: avrdude cannot open the old one.
@@ -110,6 +116,42 @@ class TestUpdate : public QObject {
             // Word for word what avrdude says on that port, which is still missing.
             QCOMPARE(box.text, QString::fromLocal8Bit(direct_errors(res.paths, app_port)));
         }
+    }
+
+    // As a real board on Linux: the device's port leaves after the touch, no
+    // port is listed for half a second, and the bootloader comes back under
+    // the same name. With the real 10-second limit it is taken as soon as it
+    // is listed, well inside the 8 s it waits for a programmer.
+    void bootloader_back_under_the_devices_name() {
+        HttpsFixture& server = *server_;
+        server.set_routes(firmware_route());
+        Simulator sim({"--fault", "same-name"});
+        QVERIFY(sim.ready());
+        const Resources res;
+        const ToolRecord tool(res.paths);
+        Harness h(catalogue_for(server, sha256(firmware_hex())), sim.ports(), res.paths, server);
+        QElapsedTimer clock;
+        clock.start();
+        TimedTexts timed(h.w->status_line, clock);
+        h.choose(BUILD);
+
+        h.press();
+        QVERIFY(h.ended());
+
+        const QString port = sim.port("ttyACM0");
+        const QString bootloader_text = "Bootloader on " + port;
+        QCOMPARE(h.shown.texts, download_texts()
+                                    << "Device detected on " + port << "Entering bootloader..."
+                                    << bootloader_text << "Flashing firmware..."
+                                    << "Update completed");
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes.first().title, "Success");
+        QCOMPARE(h.boxes.boxes.first().text, "Firmware updated successfully");
+        QCOMPARE(tool.status(), "0");
+        QVERIFY(sim.flash() == flashed(read_file(FIRMWARE_BIN)));
+        const qint64 waited =
+            timed.shown_at[bootloader_text] - timed.shown_at["Entering bootloader..."];
+        QVERIFY2(waited < BOOTLOADER_FOUND_MS, qPrintable(QString::number(waited)));
     }
 
     void no_device_after_the_download_data() {
@@ -237,12 +279,14 @@ class TestUpdate : public QObject {
     void closing_the_window_during_an_update_data() {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<int>("join_limit_ms"); // for the updater to let its worker go
-        QTest::newRow("while downloading") << "downloading" << 2000;
+        // The next report comes with the next piece, 0.2 s later.
+        QTest::newRow("while downloading") << "downloading" << 200 + JOIN_SLACK_MS;
         // The wait runs to its limit, SHORT_PORT_LIMIT, and reports then.
-        QTest::newRow("during the wait for the bootloader's port") << "port wait" << 4000;
+        QTest::newRow("during the wait for the bootloader's port")
+            << "port wait" << int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS;
         QTest::newRow("while flashing") << "flashing" << UPDATE_END_MS;
-        QTest::newRow("while the Success box is up") << "Success" << 2000;
-        QTest::newRow("while the Error box is up") << "Error" << 2000;
+        QTest::newRow("while the Success box is up") << "Success" << JOIN_SLACK_MS;
+        QTest::newRow("while the Error box is up") << "Error" << JOIN_SLACK_MS;
     }
     void closing_the_window_during_an_update() {
         QFETCH(QString, moment);

@@ -4,33 +4,38 @@
 #include "transfer/http_client.h"
 #include "update_harness.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int TOOL_GIVES_UP_MS = 120'000;
+// How late a loaded machine may paint a text after the worker reported it.
+constexpr qint64 PAINT_SLACK_MS = 5000;
 
-// When each text the status line paints first showed, in ms since `clock` started.
-class TimedTexts : public QObject {
-  public:
-    TimedTexts(QLabel* label, const QElapsedTimer& clock) : label_(label), clock_(clock) {
-        label->installEventFilter(this);
-    }
-    QMap<QString, qint64> shown_at;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::Paint &&
-            !shown_at.contains(label_->text()))
-            shown_at.insert(label_->text(), clock_.elapsed());
-        return false;
-    }
-
-  private:
-    QLabel* label_;
-    const QElapsedTimer& clock_;
+// When the worker used the port seam, in ms since `clock` started.
+struct SeamTimes {
+    std::mutex mutex;
+    std::optional<qint64> touched; // when the touch returned
+    std::vector<qint64> lists_after_touch;
 };
+
+SerialPorts timed_ports(const SerialPorts& inner, const QElapsedTimer& clock, SeamTimes& times) {
+    return {.list =
+                [inner, &clock, &times] {
+                    const std::lock_guard lock(times.mutex);
+                    if (times.touched)
+                        times.lists_after_touch.push_back(clock.elapsed());
+                    return inner.list();
+                },
+            .touch =
+                [inner, &clock, &times](const QString& name) {
+                    inner.touch(name);
+                    const std::lock_guard lock(times.mutex);
+                    times.touched = clock.elapsed();
+                }};
+}
 
 } // namespace
 
@@ -48,9 +53,11 @@ class TestUpdatePortLimit : public QObject {
         QVERIFY(sim.ready());
         const Resources res;
         const ToolRecord tool(res.paths);
-        Harness h(catalogue_for(server, QString()), sim.ports(), res.paths, server);
         QElapsedTimer clock;
         clock.start();
+        SeamTimes seam;
+        Harness h(catalogue_for(server, QString()), timed_ports(sim.ports(), clock, seam),
+                  res.paths, server);
         TimedTexts timed(h.w->status_line, clock);
         h.choose(BUILD);
 
@@ -63,11 +70,20 @@ class TestUpdatePortLimit : public QObject {
                  QStringList({"Downloading firmware...", "Downloading 100%",
                               "Device detected on " + app_port, "Entering bootloader...",
                               bootloader_text, "Flashing firmware...", "Error"}));
-        // The touch comes right after "Entering bootloader..."; the wait
-        // ends one poll and one sleep (0.3 s) after its limit at the latest.
-        const qint64 waited =
-            timed.shown_at[bootloader_text] - timed.shown_at["Entering bootloader..."];
-        QVERIFY2(waited >= 10'000 && waited < 11'000, qPrintable(QString::number(waited)));
+        // The wait starts after the touch has returned, and "Bootloader on"
+        // shows after it has ended (on a loaded machine later still).
+        const std::lock_guard lock(seam.mutex);
+        QVERIFY(seam.touched && !seam.lists_after_touch.empty());
+        const qint64 waited = timed.shown_at[bootloader_text] - *seam.touched;
+        QVERIFY2(waited >= NEW_PORT_LIMIT.count(), qPrintable(QString::number(waited)));
+        QVERIFY2(waited < (NEW_PORT_LIMIT + NEW_PORT_POLL).count() + PAINT_SLACK_MS,
+                 qPrintable(QString::number(waited)));
+        // On the worker's side, which a late UI thread does not delay: no
+        // poll starts after the limit (a poll's length allowed for a worker
+        // descheduled between reading its clock and polling).
+        const qint64 last_poll = seam.lists_after_touch.back() - *seam.touched;
+        QVERIFY2(last_poll < (NEW_PORT_LIMIT + NEW_PORT_POLL).count(),
+                 qPrintable(QString::number(last_poll)));
         QCOMPARE(h.port_use.touches.load(), 1);
 
         QCOMPARE(h.boxes.boxes.size(), 1);

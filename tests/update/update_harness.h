@@ -11,7 +11,11 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -98,6 +102,27 @@ struct ToolRecord {
     }
     [[nodiscard]] QByteArray errors() const { return read_file(errors_path); }
     [[nodiscard]] QByteArray status() const { return read_file(status_path).trimmed(); }
+};
+
+// When each text the status line paints first showed, in ms since `clock` started.
+class TimedTexts : public QObject {
+  public:
+    TimedTexts(QLabel* label, const QElapsedTimer& clock) : label_(label), clock_(clock) {
+        label->installEventFilter(this);
+    }
+    QMap<QString, qint64> shown_at;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint &&
+            !shown_at.contains(label_->text()))
+            shown_at.insert(label_->text(), clock_.elapsed());
+        return false;
+    }
+
+  private:
+    QLabel* label_;
+    const QElapsedTimer& clock_;
 };
 
 // A shown window wired to an updater as the program wires it.

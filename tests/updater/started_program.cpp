@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
          .ca_bundle = args[2].toStdString(),
          .ports = {.list = [] { return std::vector<PortInfo>{}; }, .touch = [](const QString&) {}},
          .base_dir = args.size() == 4 ? args[3] : QCoreApplication::applicationDirPath(),
-         .screen = QGuiApplication::primaryScreen()->geometry().size()});
+         .screen = screen_area(*QGuiApplication::primaryScreen())});
     return QApplication::exec();
 }

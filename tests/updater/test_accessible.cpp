@@ -65,7 +65,7 @@ class TestAccessible : public QObject {
                                       .ports = {.list = [] { return std::vector<PortInfo>{}; },
                                                 .touch = [](const QString&) {}},
                                       .base_dir = QCoreApplication::applicationDirPath(),
-                                      .screen = QSize(1366, 768)});
+                                      .screen = whole_screen(QSize(1366, 768))});
         program->window->root->activateWindow();
         if (!QTest::qWaitForWindowActive(program->window->root.get()))
             qWarning("the window was not activated");

@@ -141,7 +141,7 @@ class TestKeyboard : public QObject {
                               .ports = {.list = [] { return std::vector<PortInfo>{}; },
                                         .touch = [](const QString&) {}},
                               .base_dir = QCoreApplication::applicationDirPath(),
-                              .screen = QSize(1366, 768)});
+                              .screen = whole_screen(QSize(1366, 768))});
     }
 
   private slots:

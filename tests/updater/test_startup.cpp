@@ -44,7 +44,7 @@ class TestStartup : public QObject {
                 .ports = {.list = [] { return std::vector<PortInfo>{}; },
                           .touch = [](const QString&) {}},
                 .base_dir = base_.path(),
-                .screen = QSize(1366, 768)};
+                .screen = whole_screen(QSize(1366, 768))};
     }
 
   private slots:
@@ -62,7 +62,8 @@ class TestStartup : public QObject {
 
         const Window& w = *program->window;
         QVERIFY(w.root->isVisible());
-        QVERIFY(w.logo != nullptr); // found in the resource directory
+        QVERIFY(w.logo != nullptr);                    // found in the resource directory
+        QVERIFY(!QApplication::windowIcon().isNull()); // made from it
         QCOMPARE(w.status_line->text(), "Connect your Device");
         QCOMPARE(w.firmware_frame->findChildren<QWidget*>("tile").size(), 2);
         QCOMPARE(program->firmware_data.size(), 2u);

@@ -61,6 +61,49 @@ class TestPaths : public QObject {
                  QStringList());
     }
 
+    // The package's directory is never written, whoever runs the program;
+    // nor is the root when the system names no cache.
+    void package_directory_and_missing_cache_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QString>("package_dir");
+        QTest::addColumn<QString>("expected"); // empty: nowhere
+
+        QVERIFY(QDir().mkpath(in_scratch("usr/lib/korvane-updater")));
+        QVERIFY(QDir().mkpath(in_scratch("portable")));
+        const QString cache_file = in_scratch("cache") + "/firmware.hex";
+        QTest::newRow("package directory, writable")
+            << in_scratch("usr/lib/korvane-updater") << in_scratch("cache")
+            << "usr/lib/korvane-updater" << cache_file;
+        QTest::newRow("package directory, written with a trailing slash")
+            << in_scratch("usr/lib/korvane-updater/") << in_scratch("cache")
+            << "usr/lib/korvane-updater" << cache_file;
+        QTest::newRow("portable folder of a package build")
+            << in_scratch("portable") << in_scratch("cache") << "usr/lib/korvane-updater"
+            << in_scratch("portable") + "/firmware.hex";
+        QTest::newRow("a directory merely named alike")
+            << in_scratch("portable") << in_scratch("cache") << "korvane-updater"
+            << in_scratch("portable") + "/firmware.hex";
+        QTest::newRow("no package directory set")
+            << in_scratch("usr/lib/korvane-updater") << in_scratch("cache") << ""
+            << in_scratch("usr/lib/korvane-updater") + "/firmware.hex";
+        QTest::newRow("package directory, no cache") << in_scratch("usr/lib/korvane-updater") << ""
+                                                     << "usr/lib/korvane-updater"
+                                                     << "";
+        QTest::newRow("unwritable directory, no cache") << in_scratch("plain/dir") << ""
+                                                        << ""
+                                                        << "";
+    }
+    void package_directory_and_missing_cache() {
+        QFETCH(QString, base);
+        QFETCH(QString, cache);
+        QFETCH(QString, package_dir);
+        QFETCH(QString, expected);
+        QFile plain(in_scratch("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QCOMPARE(::firmware_file(base, cache, package_dir), QDir::toNativeSeparators(expected));
+    }
+
     void other_files_stay_beside_the_program() {
         const ResourcePaths paths = resource_paths(in_scratch("plain/dir"), in_scratch("cache"));
         QCOMPARE(QFileInfo(paths.LOGO_PATH).path(), in_scratch("plain/dir"));

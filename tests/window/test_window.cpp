@@ -14,10 +14,15 @@
 
 namespace {
 
-const QSize SCREEN(1366, 768);
+const QSize SCREEN(1920, 1080); // room for the whole window
 
 QString source_logo() {
     return qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png";
+}
+
+// The widget's rectangle in the desktop's coordinates.
+QRect global_rect(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
 
 // The widget's rectangle in `root` coordinates.
@@ -48,6 +53,18 @@ QWidget* next_tab_stop(QWidget* widget) {
     return nullptr;
 }
 
+// Shown on `screen`, with a tile area holding more than the column can show.
+std::unique_ptr<Window> shown_with_many_tiles(const ScreenArea& screen) {
+    auto w = build_window(source_logo(), screen);
+    auto* tiles = new QWidget;
+    tiles->setFixedHeight(2000);
+    w->tile_column->insertWidget(0, tiles);
+    w->root->show();
+    if (!QTest::qWaitForWindowExposed(w->root.get()))
+        return nullptr;
+    return w;
+}
+
 QImage write_png(const QTemporaryDir& dir, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
@@ -64,7 +81,8 @@ class TestWindow : public QObject {
     void centred_position_data() {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("laptop, not clamped") << QSize(1366, 768) << QPoint(423, -16);
+        QTest::newRow("laptop: the formula alone is not clamped")
+            << QSize(1366, 768) << QPoint(423, -16);
         QTest::newRow("full hd") << QSize(1920, 1080) << QPoint(700, 140);
         QTest::newRow("odd sizes truncate down") << QSize(521, 801) << QPoint(0, 0);
         QTest::newRow("negative truncates toward zero") << QSize(519, 799) << QPoint(0, 0);
@@ -81,7 +99,78 @@ class TestWindow : public QObject {
         QVERIFY(w->root->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(w->root->size(), QSize(WINDOW_W, WINDOW_H));
         QCOMPARE(w->root->minimumSize(), w->root->maximumSize());
-        QCOMPARE(w->root->pos(), QPoint(423, -16));
+        QCOMPARE(w->root->pos(), QPoint(700, 140));
+    }
+
+    // Screens as the desktop reports them, and where the window lies on each.
+    static void screens_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        const QRect hd(0, 0, 1920, 1080);
+        QTest::newRow("1920x1080: all of it, centred") << hd << hd << QRect(700, 140, 520, 800);
+        QTest::newRow("1366x768: as high as the screen")
+            << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768) << QRect(423, 0, 520, 768);
+        QTest::newRow("1280x720 (1920x1080 at 150 %)")
+            << QRect(0, 0, 1280, 720) << QRect(0, 0, 1280, 720) << QRect(380, 0, 520, 720);
+        QTest::newRow("1920x1080 at 200 %: 960x540")
+            << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QRect(220, 0, 520, 540);
+        QTest::newRow("1024x600 netbook")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 600) << QRect(252, 0, 520, 600);
+        QTest::newRow("1280x800: just fits")
+            << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800) << QRect(380, 0, 520, 800);
+        QTest::newRow("1920x1080, taskbar clear of the window")
+            << hd << QRect(0, 0, 1920, 1040) << QRect(700, 140, 520, 800);
+        QTest::newRow("1920x1080, dock and top bar: still centred on the screen")
+            << hd << QRect(70, 27, 1850, 1053) << QRect(700, 140, 520, 800);
+        QTest::newRow("1600x900, taskbar under the centre: moved up above it")
+            << QRect(0, 0, 1600, 900) << QRect(0, 0, 1600, 840) << QRect(540, 40, 520, 800);
+        QTest::newRow("1366x768, taskbar: as high as the rest")
+            << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728) << QRect(423, 0, 520, 728);
+        QTest::newRow("1366x768, top panel: below it")
+            << QRect(0, 0, 1366, 768) << QRect(0, 27, 1366, 741) << QRect(423, 27, 520, 741);
+        QTest::newRow("right of another screen")
+            << QRect(1920, 0, 1366, 768) << QRect(1920, 0, 1366, 768) << QRect(2343, 0, 520, 768);
+        QTest::newRow("left of and below the origin")
+            << QRect(-1280, 200, 1280, 1024) << QRect(-1280, 200, 1280, 984)
+            << QRect(-900, 312, 520, 800);
+    }
+
+    void window_geometry_data() { screens_data(); }
+    void window_geometry() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(::window_geometry({.geometry = screen, .available = available}), expected);
+    }
+
+    // The window as laid out at its height, with more tiles than fit: what
+    // the user needs to drag, close and update, and the footer, lie on the
+    // free part of the screen, and only the tile area is shorter.
+    void reachable_on_every_screen_data() { screens_data(); }
+    void reachable_on_every_screen() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        const auto full = shown_with_many_tiles(whole_screen(SCREEN));
+        const auto w = shown_with_many_tiles({.geometry = screen, .available = available});
+        QVERIFY(full && w);
+        QCOMPARE(w->root->geometry(), expected);
+
+        const QWidget* bar = w->title_bar;
+        const QWidget* close = w->root->findChild<QWidget*>("close_btn");
+        const QWidget* button = w->update_btn;
+        const QWidget* footer = label_with_text(*w, "Do not disconnect device during update");
+        for (const QWidget* needed : {bar, close, button, footer}) {
+            QVERIFY2(available.contains(global_rect(needed)), qPrintable(needed->objectName()));
+            QVERIFY(needed->isVisible());
+        }
+        QCOMPARE(w->tile_scroll->height(),
+                 full->tile_scroll->height() - (WINDOW_H - expected.height()));
+        QCOMPARE(button->size(), full->update_btn->size());
+        QCOMPARE(expected.bottom() - global_rect(button).bottom(),
+                 full->root->geometry().bottom() - global_rect(full->update_btn).bottom());
+        QCOMPARE(global_rect(footer).bottom() + 1 + 12 + 1, expected.bottom() + 1);
     }
 
     void texts_and_fonts_data() {

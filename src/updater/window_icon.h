@@ -1,0 +1,11 @@
+// The program's window icon, which docks and task switchers show beside the
+// desktop entry's name: the logo, square.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The logo at `logo_path` centred on a square, transparent canvas, as the
+// packages' menu icon is; a null icon when it cannot be read, which, like
+// the window's logo, is not reported.
+QIcon window_icon(const QString& logo_path);

@@ -1,0 +1,74 @@
+// The window icon: the logo centred on a square, transparent canvas, or no
+// icon when the logo cannot be read.
+#include "updater/window_icon.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWindowIcon : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // An opaque red picture of this size, saved as PNG.
+    [[nodiscard]] QString red_png(const QString& name, QSize size) const {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QString path = dir_.filePath(name);
+        image.save(path, "PNG");
+        return path;
+    }
+
+  private slots:
+    void the_logo_centred_on_a_square_data() {
+        QTest::addColumn<QSize>("logo");
+        QTest::addColumn<QPoint>("clear"); // a pixel outside the logo
+        QTest::newRow("wide") << QSize(240, 160) << QPoint(120, 10);
+        QTest::newRow("tall") << QSize(10, 30) << QPoint(2, 15);
+        QTest::newRow("square") << QSize(48, 48) << QPoint(-1, -1);
+    }
+    void the_logo_centred_on_a_square() {
+        QFETCH(QSize, logo);
+        QFETCH(QPoint, clear);
+        const QIcon icon = window_icon(red_png("logo.png", logo));
+
+        QCOMPARE(icon.availableSizes().size(), 1);
+        const int side = std::max(logo.width(), logo.height());
+        QCOMPARE(icon.availableSizes().front(), QSize(side, side));
+        const QImage image = icon.pixmap(side, side).toImage();
+        QCOMPARE(image.pixelColor(side / 2, side / 2), QColor(Qt::red));
+        if (clear.x() >= 0)
+            QCOMPARE(image.pixelColor(clear).alpha(), 0);
+    }
+
+    void the_real_logo() {
+        const QString logo = qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png";
+        const QIcon icon = window_icon(logo);
+        QVERIFY(!icon.isNull());
+        const QSize size = icon.availableSizes().value(0);
+        QCOMPARE(size.width(), size.height());
+    }
+
+    void no_icon_without_a_logo_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not an image") << QByteArray("not a picture\n");
+        QTest::newRow("a cut PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    }
+    void no_icon_without_a_logo() {
+        QFETCH(QByteArray, content);
+        const QString path = dir_.filePath("broken.png");
+        QFile::remove(path);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QVERIFY(window_icon(path).isNull());
+    }
+};
+
+QTEST_MAIN(TestWindowIcon)
+#include "test_window_icon.moc"

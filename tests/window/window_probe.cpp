@@ -1,0 +1,16 @@
+// The bare window on the platform's primary screen, with the logo given as
+// the first argument, until its close button ends it: for tests that drive
+// it from outside, on a real display server.
+#include "window/window.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    const QApplication app(argc, argv);
+    const QString logo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto w = build_window(logo, screen_area(*QGuiApplication::primaryScreen()));
+    w->root->show();
+    return QApplication::exec();
+}
