@@ -2,10 +2,13 @@
 
 #include "window/status.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <functional>
@@ -16,12 +19,13 @@ const QColor TILE_BG("#2b2b2b");
 const QColor ACCENT("#005A9E");
 const QColor TITLE_TEXT("white");
 const QColor DESCRIPTION_TEXT("#cccccc");
-const QColor FOCUS_HINT("#cccccc");
+const QColor FOCUS_RING("white");
 
 constexpr int PAD_X = 10;      // pixels between border and text, left and right
 constexpr int PAD_Y = 8;       // pixels above the title and below the description
 constexpr int TILE_GAP = 8;    // pixels above and below each tile
 constexpr int FOCUS_INSET = 4; // pixels from the tile's edge: inside the padding
+constexpr int FOCUS_WIDTH = 2; // pixels
 
 // A tile's panel: draws its own border, so the colour is exactly the one
 // set, and turns presses and Space/Enter into choosing the tile. Presses on
@@ -31,20 +35,21 @@ class TilePanel : public QFrame {
     using QFrame::QFrame;
 
     std::function<void()> on_choose;
-    QColor border = TILE_BG;
+    bool chosen = false; // outlined in the accent colour
 
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        painter.fillRect(rect(), border);
+        painter.fillRect(rect(), chosen ? ACCENT : TILE_BG);
         painter.fillRect(rect().adjusted(TILE_BORDER, TILE_BORDER, -TILE_BORDER, -TILE_BORDER),
                          TILE_BG);
-        // Only after keyboard use, as a dotted line inside the border, so
-        // the border keeps its two colours.
-        if (hasFocus() && keyboard_focus_) {
-            painter.setPen(QPen(FOCUS_HINT, 1, Qt::DotLine));
-            painter.drawRect(
-                rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET - 1, -FOCUS_INSET - 1));
+        // A ring inside the border, which keeps its two colours.
+        if (hasFocus()) {
+            const QRect ring =
+                rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
+            painter.fillRect(ring, FOCUS_RING);
+            painter.fillRect(ring.adjusted(FOCUS_WIDTH, FOCUS_WIDTH, -FOCUS_WIDTH, -FOCUS_WIDTH),
+                             TILE_BG);
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -61,7 +66,6 @@ class TilePanel : public QFrame {
             QFrame::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
-        keyboard_focus_ = event->reason() != Qt::MouseFocusReason;
         update();
         QFrame::focusInEvent(event);
     }
@@ -69,14 +73,55 @@ class TilePanel : public QFrame {
         update();
         QFrame::focusOutEvent(event);
     }
-
-  private:
-    bool keyboard_focus_ = false;
 };
 
-void set_border(TilePanel* tile, const QColor& colour) {
-    tile->border = colour;
+// A tile as assistive tools see it: a radio button named by the build's
+// name, described by its description, checked while chosen, and pressed to
+// choose it.
+class TileAccessible : public QAccessibleWidget {
+  public:
+    explicit TileAccessible(TilePanel* tile) : QAccessibleWidget(tile, QAccessible::RadioButton) {}
+
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = panel()->chosen;
+        return state;
+    }
+    [[nodiscard]] QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            panel()->on_choose();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+  private:
+    [[nodiscard]] TilePanel* panel() const { return static_cast<TilePanel*>(widget()); }
+};
+
+QAccessibleInterface* tile_accessible(const QString& /*class_name*/, QObject* object) {
+    if (auto* tile = dynamic_cast<TilePanel*>(object))
+        return new TileAccessible(tile);
+    return nullptr;
+}
+
+void set_chosen(TilePanel* tile, bool chosen) {
+    if (tile->chosen == chosen)
+        return;
+    tile->chosen = chosen;
     tile->update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(tile, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QLabel* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
@@ -126,14 +171,19 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
 } // namespace
 
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
+    QAccessible::installFactory(tile_accessible); // once: Qt keeps each factory once
     TilePanel* tile = build_panel(name, description, w.firmware_frame);
     tile->on_choose = [&w, tile, name] { // select
         w.firmware_var = name;
         for (auto* other : w.firmware_frame->findChildren<TilePanel*>(Qt::FindDirectChildrenOnly))
-            set_border(other, TILE_BG);
-        set_border(tile, ACCENT);
+            if (other != tile)
+                set_chosen(other, false);
+        set_chosen(tile, true);
         enable_update(w);
     };
+    // Tab: the tiles in their order, then the update button, then the close button.
+    QWidget::setTabOrder(tile, w.update_btn);
+    QWidget::setTabOrder(w.update_btn, w.close_btn);
     auto* slot = new QHBoxLayout;
     slot->setContentsMargins(TILE_MARGIN, TILE_GAP, TILE_MARGIN, TILE_GAP);
     slot->addWidget(tile);
@@ -149,13 +199,20 @@ TileBatch::TileBatch(Window& w)
 }
 
 TileBatch::~TileBatch() {
-    if (!hidden_before)
-        frame->show();
+    if (hidden_before)
+        return;
+    frame->show();
+    // In an inactive window this names the widget that gets the focus when
+    // the window is activated, so the keyboard starts here either way.
+    if (auto* first = frame->findChild<TilePanel*>(QString(), Qt::FindDirectChildrenOnly))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 QColor tile_border_colour(const QWidget* tile) {
     const auto* panel = dynamic_cast<const TilePanel*>(tile);
-    return panel ? panel->border : QColor();
+    if (!panel)
+        return {};
+    return panel->chosen ? ACCENT : TILE_BG;
 }
 
 void enable_update(Window& w) {

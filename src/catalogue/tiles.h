@@ -1,7 +1,9 @@
 // The firmware tiles in the tile area: one panel per catalogue entry showing
 // its name and description. Pressing a tile (or Space/Enter on the focused
 // one) chooses it: the selection becomes its name, it alone is outlined in
-// the accent colour, and the update button is enabled. UI thread only.
+// the accent colour, and the update button is enabled. Tab goes from tile to
+// tile and on to the update button. Assistive tools see each tile as a radio
+// button, checked while chosen. UI thread only.
 #pragma once
 
 #include "window/window.h"
@@ -19,7 +21,7 @@ QWidget* create_firmware_tile(Window& w, const QString& name, const QString& des
 // While one lives, the tiles made are not shown one by one: a tile shown on
 // its own lays out every tile before it, so making N tiles would cost N².
 // When it ends, also on a failure, the tile area is shown again and laid out
-// once, with all its tiles.
+// once, with all its tiles, and the first tile takes the keyboard focus.
 struct TileBatch {
     explicit TileBatch(Window& w);
     ~TileBatch();

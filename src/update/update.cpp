@@ -4,6 +4,7 @@
 #include "device/flash.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -121,10 +122,14 @@ void update_task(UpdateContext& context) {
         } catch (const std::exception& e) {
             report_failure(link, e.what());
         }
-        // Together on the UI thread, so no press can fall between them.
+        // Together on the UI thread, so no press can fall between them. The
+        // keyboard is back where the update began, also where no window
+        // manager gives the window back when the box has gone.
         link.run([](Window& w) {
             enable_update_btn(w);
             w.update_running = false;
+            w.update_btn->setFocus(Qt::OtherFocusReason);
+            w.root->activateWindow();
         });
     } catch (const WindowClosed&) {
         // Nobody is left to tell, and no press can come any more.

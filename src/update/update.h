@@ -52,5 +52,6 @@ BoxText box_text(const QString& message, const QString& details = {});
 void start_update(Updater& updater);
 
 // The worker's body. Reports every outcome itself, never throws, and clears
-// the running flag on the UI thread together with enabling the button.
+// the running flag on the UI thread together with enabling the button and
+// giving it the keyboard focus.
 void update_task(UpdateContext& context);

@@ -1,5 +1,6 @@
 #include "status.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +19,15 @@ void show_at_rest(Window& w) {
     w.progress->setValue(REST_INDICATOR_PERCENT);
 }
 
+// Where Shift+Tab goes from `widget`, or null.
+QWidget* previous_tab_stop(QWidget* widget) {
+    for (QWidget* other = widget->previousInFocusChain(); other != widget;
+         other = other->previousInFocusChain())
+        if ((other->focusPolicy() & Qt::TabFocus) && other->isEnabled() && other->isVisible())
+            return other;
+    return nullptr;
+}
+
 } // namespace
 
 void flush(Window& w) {
@@ -30,7 +40,15 @@ void flush(Window& w) {
 }
 
 void log(Window& w, const QString& msg) {
+    // The status line's name is its text, and a screen reader reads each
+    // text logged. QLabel tells of a changed text itself; the same text
+    // again is news too.
+    const bool same = w.status_line->text() == msg;
     w.status_line->setText(msg);
+    if (same) {
+        QAccessibleEvent again(w.status_line, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&again);
+    }
     flush(w);
 }
 
@@ -63,6 +81,11 @@ void enable_update_btn(Window& w) {
 }
 
 void disable_update_btn(Window& w) {
+    // Qt would hand the focus on to the close button, where one more Return
+    // ends the program during the update; it goes back to the tiles instead.
+    if (w.update_btn->hasFocus())
+        if (QWidget* previous = previous_tab_stop(w.update_btn))
+            previous->setFocus(Qt::BacktabFocusReason);
     w.update_btn->setEnabled(false);
 }
 

@@ -13,7 +13,8 @@
 
 #include <QString>
 
-// Replaces the status text and puts it on screen before returning.
+// Replaces the status text and puts it on screen before returning; assistive
+// tools are told of the new text.
 void log(Window& w, const QString& msg);
 
 void set_determinate(Window& w);
@@ -27,6 +28,7 @@ void stop_busy(Window& w);
 void flush(Window& w);
 
 void enable_update_btn(Window& w);
+// A button that had the keyboard focus hands it back to the element before it.
 void disable_update_btn(Window& w);
 
 struct WorkerLink {

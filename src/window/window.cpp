@@ -2,6 +2,8 @@
 
 #include "lanczos.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -51,6 +53,41 @@ QLabel* make_label(const QString& text, const QFont& font, const QColor& backgro
     return label;
 }
 
+// A button outside a dialog takes only Space; as an auto-default one it
+// takes Return and Enter too.
+void press_on_return(QPushButton* button) {
+    button->setAutoDefault(true);
+}
+
+// The status line as assistive tools see it: a status bar named by the text
+// it shows, so that a new text is announced as its new name.
+class StatusLine : public QLabel {
+  public:
+    using QLabel::QLabel;
+};
+
+class StatusLineAccessible : public QAccessibleWidget {
+  public:
+    explicit StatusLineAccessible(StatusLine* line)
+        : QAccessibleWidget(line, QAccessible::StatusBar) {}
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* window_accessible(const QString& /*class_name*/, QObject* object) {
+    if (auto* line = dynamic_cast<StatusLine*>(object))
+        return new StatusLineAccessible(line);
+    // Borderless, but still a window to assistive tools, named by its title:
+    // screen readers announce it when it is activated.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && widget->objectName() == QLatin1String("root"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
 // Dragging the title bar moves the frameless window. The system moves it
 // where it can: on Wayland no client may place its own window. Where it
 // declines (an X server without a window manager), the bar moves it. Only
@@ -93,12 +130,18 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
 
     auto* close = new QPushButton(QStringLiteral("✕"), bar);
     close->setObjectName(QStringLiteral("close_btn"));
+    close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     close->setCursor(Qt::ArrowCursor);
-    close->setFocusPolicy(Qt::NoFocus);
+    press_on_return(close);
+    // The focus shows as a white ring at the edge, plain on the dark bar; the
+    // border is its room, in the background's colour until then.
     close->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background-color: #111111; border: none; padding: 4px 6px; }"
-        "QPushButton:hover, QPushButton:pressed { background-color: #c42b1c; }"));
+        "QPushButton { color: white; background-color: #111111; border: 2px solid #111111;"
+        " padding: 2px 4px; outline: none; }"
+        "QPushButton:hover, QPushButton:pressed"
+        " { background-color: #c42b1c; border-color: #c42b1c; }"
+        "QPushButton:focus { border-color: white; }"));
     QObject::connect(close, &QPushButton::clicked, root, [root] {
         root->close();
         QCoreApplication::quit();
@@ -139,6 +182,7 @@ QLabel* build_logo(const QString& logo_path, QWidget* parent) {
 QProgressBar* build_progress(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QStringLiteral("progress"));
+    bar->setAccessibleName(QStringLiteral("Update progress"));
     // Drawn in the updater's colours on every platform, not the native look.
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     fusion->setParent(bar);
@@ -153,7 +197,11 @@ QProgressBar* build_progress(QWidget* parent) {
 }
 
 QLabel* build_status_line(QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("Select firmware option"), parent);
+    // The text is set once the line is whole: a text given to QLabel's
+    // constructor tells assistive tools of it while the line is still a plain
+    // label, and Qt keeps the plain label's interface.
+    auto* label = new StatusLine(parent);
+    label->setText(QStringLiteral("Select firmware option"));
     label->setObjectName(QStringLiteral("status_line"));
     label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
@@ -169,10 +217,13 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
     button->setObjectName(QStringLiteral("update_btn"));
     button->setFont(ui_font(12, true));
     button->setFlat(true);
-    // A flat button draws black text unless told otherwise.
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background-color: #005A9E; border: none; }"
-                       "QPushButton:disabled { color: #a3a3a3; }"));
+    press_on_return(button);
+    // A flat button draws black text unless told otherwise. The focus shows
+    // as a white ring at the edge, plain on the accent blue and the column.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #005A9E; border: none; outline: none; }"
+        "QPushButton:focus { border: 2px solid white; }"
+        "QPushButton:disabled { color: #a3a3a3; }"));
     const QFontMetrics metrics(button->font());
     button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
                          BUTTON_LINES * metrics.lineSpacing() + 8);
@@ -214,6 +265,9 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tiles take the keyboard focus; the area itself would be a Tab stop
+    // that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // Shown only when the tiles overflow the column, in the window's dark
     // colours rather than the platform's.
     scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
@@ -311,6 +365,7 @@ std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
 }
 
 std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen) {
+    QAccessible::installFactory(window_accessible); // once: Qt keeps each factory once
     auto w = std::make_unique<Window>();
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QWidget* root = w->root.get();
@@ -329,6 +384,7 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
     outline->addWidget(container);
 
     w->title_bar = build_title_bar(root, container);
+    w->close_btn = w->title_bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
     w->main_frame = new QWidget(container);
     w->main_frame->setObjectName(QStringLiteral("main_frame"));
     fill(w->main_frame, CONTENT_BG);
@@ -346,5 +402,8 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
     stack->addSpacing(12);
     stack->addWidget(footer, 0, Qt::AlignHCenter);
     stack->addSpacing(12);
+
+    // The tiles, made later, go in before the update button (create_firmware_tile).
+    QWidget::setTabOrder(w->update_btn, w->close_btn);
     return w;
 }

@@ -3,6 +3,11 @@
 // close button), the main column (logo, headings, tile area, progress bar,
 // status line, update button) and the footer. All widgets belong to `root`
 // and to the UI thread.
+//
+// Keyboard: Tab goes through the tiles, then the update button, then the
+// close button; Return and Space press the focused one. Assistive tools see
+// the close button as "Close" and the status line as a status bar whose
+// name is the text it shows.
 #pragma once
 
 #include <QPoint>
@@ -28,6 +33,7 @@ inline constexpr int LOGO_MAX_SIZE = 150;
 struct Window {
     std::unique_ptr<QWidget> root;
     QWidget* title_bar = nullptr;
+    QPushButton* close_btn = nullptr; // shows "✕"; its accessible name is "Close"
     QWidget* main_frame = nullptr;
     QLabel* logo = nullptr; // null when the logo did not load
     QScrollArea* tile_scroll = nullptr;

@@ -153,8 +153,7 @@ class TestTiles : public QObject {
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 3);
         w->root->activateWindow();
-        w->update_btn->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tiles[0]->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), tiles[1]);
         QTest::keyClick(tiles[1], static_cast<Qt::Key>(key));
@@ -163,26 +162,36 @@ class TestTiles : public QObject {
         QVERIFY(w->update_btn->isEnabled());
     }
 
-    // The hint lies inside the border, whose colours stay as they are.
-    void keyboard_focus_shows_without_touching_the_border() {
+    // The ring lies inside the border, whose colours stay as they are, and
+    // shows however the tile got the focus.
+    void focus_shows_without_touching_the_border_data() {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::newRow("Tab") << Qt::TabFocusReason;
+        QTest::newRow("click") << Qt::MouseFocusReason;
+    }
+    void focus_shows_without_touching_the_border() {
+        QFETCH(Qt::FocusReason, reason);
         const auto w = shown_window();
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 2);
         w->root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->root.get()));
         const QImage unfocused = tiles[0]->grab().toImage();
-        tiles[0]->setFocus(Qt::TabFocusReason);
+        tiles[0]->setFocus(reason);
         QVERIFY(tiles[0]->hasFocus());
         const QImage focused = tiles[0]->grab().toImage();
-        QVERIFY(focused != unfocused);
+        const int h = focused.height();
+        for (const QPoint ring :
+             {QPoint(4, h / 2), QPoint(5, h / 2), QPoint(focused.width() / 2, 4)})
+            QCOMPARE(focused.pixelColor(ring), QColor("white"));
+        QCOMPARE(unfocused.pixelColor(4, h / 2), TILE_BG);
         QVERIFY(drawn_in(tiles[0], TILE_BG));
         QTest::keyClick(tiles[0], Qt::Key_Space);
         QVERIFY(drawn_in(tiles[0], ACCENT));
-        QVERIFY(tiles[0]->grab().toImage() != unfocused);
+        QCOMPARE(tiles[0]->grab().toImage().pixelColor(4, h / 2), QColor("white"));
 
-        const QImage second = tiles[1]->grab().toImage();
-        tiles[1]->setFocus(Qt::MouseFocusReason); // a click shows no hint
-        QVERIFY(tiles[1]->hasFocus());
-        QCOMPARE(tiles[1]->grab().toImage(), second);
+        tiles[1]->setFocus(reason);
+        QCOMPARE(tiles[0]->grab().toImage().pixelColor(4, h / 2), TILE_BG); // gone with the focus
     }
 
     void look_and_cursor() {
@@ -275,9 +284,51 @@ class TestTiles : public QObject {
         QWidget* tile = create_firmware_tile(*w, "Korvane 2.1", "Stable build");
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
         QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Korvane 2.1"));
         QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Stable build"));
         QVERIFY(face->state().focusable);
+        QVERIFY(face->state().checkable);
+    }
+
+    // The chosen tile is checked, the others are not, however it was chosen.
+    void accessible_state_follows_the_choice_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("press action") << "press action";
+    }
+    void accessible_state_follows_the_choice() {
+        QFETCH(QString, how);
+        const auto w = shown_window();
+        QVERIFY(w);
+        const auto tiles = add_tiles(*w, 3);
+        const auto checked = [&tiles] {
+            QList<bool> states;
+            for (QWidget* tile : tiles)
+                states << QAccessible::queryAccessibleInterface(tile)->state().checked;
+            return states;
+        };
+        QCOMPARE(checked(), (QList<bool>{false, false, false}));
+        for (const int chosen : {2, 0}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tiles[chosen]);
+            if (how == "click") {
+                QTest::mouseClick(tiles[chosen], Qt::LeftButton);
+            } else if (how == "Space") {
+                QTest::keyClick(tiles[chosen], Qt::Key_Space);
+            } else {
+                QAccessibleActionInterface* actions = face->actionInterface();
+                QVERIFY(actions);
+                QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                actions->doAction(QAccessibleActionInterface::pressAction());
+            }
+            QCOMPARE(w->firmware_var, QStringLiteral("Build %1").arg(chosen));
+            QList<bool> expected{false, false, false};
+            expected[chosen] = true;
+            QCOMPARE(checked(), expected);
+        }
+        QVERIFY(w->update_btn->isEnabled());
+        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
     }
 
     // Bar, status line and button stay where a full column puts them, and the
@@ -326,6 +377,11 @@ class TestTiles : public QObject {
             together = make_tiles(*batched, count);
         }
         settle();
+        if (count > 0) // the batch hands the keyboard to the first tile
+            QCOMPARE(batched->root->focusWidget(), together[0]);
+        for (const auto& w : {single.get(), batched.get()})
+            if (QWidget* focused = w->root->focusWidget())
+                focused->clearFocus(); // the layout is compared, not the focus
         for (int i = 0; i < count; ++i) {
             QVERIFY(together[i]->isVisible());
             QCOMPARE(in_root(*batched, together[i]), in_root(*single, one_by_one[i]));

@@ -107,6 +107,7 @@ class TestUpdate : public QObject {
         }
         QVERIFY(!box.button_enabled);
         QVERIFY(h.w->update_btn->isEnabled());
+        QCOMPARE(h.w->root->focusWidget(), h.w->update_btn); // where the keyboard was
         QCOMPARE(h.port_use.touches.load(), 1);
 
         const QByteArray image = read_file(FIRMWARE_BIN);

@@ -1,5 +1,6 @@
 #include "window/window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,6 +42,15 @@ void send_mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButto
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// Where Tab goes from `widget`, whether or not the widgets are enabled.
+QWidget* next_tab_stop(QWidget* widget) {
+    for (QWidget* next = widget->nextInFocusChain(); next != widget;
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            return next;
+    return nullptr;
 }
 
 // Shown on `screen`, with a tile area holding more than the column can show.
@@ -257,6 +267,51 @@ class TestWindow : public QObject {
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // the loop did not end
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!w->root->isVisible());
+    }
+
+    // What assistive tools are told each element is.
+    void roles_and_names_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("window") << "root" << QAccessible::Window << "Korvane Firmware Updater";
+        QTest::newRow("close button") << "close_btn" << QAccessible::Button << "Close";
+        QTest::newRow("update button") << "update_btn" << QAccessible::Button << "Update Firmware";
+        QTest::newRow("progress bar")
+            << "progress" << QAccessible::ProgressBar << "Update progress";
+        QTest::newRow("status line")
+            << "status_line" << QAccessible::StatusBar << "Select firmware option";
+    }
+    void roles_and_names() {
+        QFETCH(QString, element);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        const auto w = build_window(source_logo(), SCREEN);
+        auto* widget = element == "root" ? w->root.get() : w->root->findChild<QWidget*>(element);
+        QVERIFY(widget);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QCOMPARE(face->role(), role);
+        QCOMPARE(face->text(QAccessible::Name), name);
+    }
+
+    // A new text is the status line's new name; the close button keeps its sign.
+    void names_follow_the_window() {
+        const auto w = build_window(source_logo(), SCREEN);
+        w->status_line->setText(QStringLiteral("Ready to update"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->status_line)->text(QAccessible::Name),
+                 QStringLiteral("Ready to update"));
+        QCOMPARE(w->close_btn->text(), QStringLiteral("✕"));
+    }
+
+    // Tab stops: the two buttons; the tile area is none of its own.
+    void tab_stops() {
+        const auto w = build_window(source_logo(), SCREEN);
+        QVERIFY(w->close_btn->focusPolicy() & Qt::TabFocus);
+        QVERIFY(w->update_btn->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(w->tile_scroll->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(next_tab_stop(w->update_btn), w->close_btn);
+        QCOMPARE(next_tab_stop(w->close_btn), w->update_btn);
     }
 
     void drag_data() {
