@@ -140,12 +140,12 @@ Plane resample_columns(const Plane& src, int height) {
         // The first tap sets the row: the same sums as adding it to zeros.
         const auto [first, end] = std::pair(f.start[y], f.start[y + 1]);
         const double* in = src.row(f.index[first]);
-        for (int x = 0; x < src.width; ++x)
-            set_weighted(out + x * CHANNELS, in + x * CHANNELS, f.weight[first]);
+        for (std::ptrdiff_t k = 0; k < src.width * std::ptrdiff_t{CHANNELS}; k += CHANNELS)
+            set_weighted(out + k, in + k, f.weight[first]);
         for (std::size_t n = first + 1; n < end; ++n) {
             in = src.row(f.index[n]);
-            for (int x = 0; x < src.width; ++x)
-                add_weighted(out + x * CHANNELS, in + x * CHANNELS, f.weight[n]);
+            for (std::ptrdiff_t k = 0; k < src.width * std::ptrdiff_t{CHANNELS}; k += CHANNELS)
+                add_weighted(out + k, in + k, f.weight[n]);
         }
     }
     return dst;
