@@ -1,5 +1,6 @@
 #include "tiles.h"
 
+#include "window/device_pixels.h"
 #include "window/status.h"
 
 #include <QHBoxLayout>
@@ -36,9 +37,9 @@ class TilePanel : public QFrame {
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        painter.fillRect(rect(), border);
-        painter.fillRect(rect().adjusted(TILE_BORDER, TILE_BORDER, -TILE_BORDER, -TILE_BORDER),
-                         TILE_BG);
+        // In whole device pixels, so the border is as wide on every side.
+        fill_frame(painter, rect(), TILE_BORDER, border);
+        painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
         // Only after keyboard use, as a dotted line inside the border, so
         // the border keeps its two colours.
         if (hasFocus() && keyboard_focus_) {

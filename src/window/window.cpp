@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "device_pixels.h"
 #include "lanczos.h"
 
 #include <QApplication>
@@ -10,9 +11,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,6 +28,7 @@ const QColor WHITE("white");
 const QColor CONTENT_BG("#1e1e1e");
 const QColor TITLE_BG("#111111");
 
+constexpr int OUTLINE = 1; // pixels of white around the content
 constexpr int TITLE_BAR_H = 36;
 constexpr int BAR_LENGTH = 420;
 constexpr int BAR_THICKNESS = 14;
@@ -47,6 +51,30 @@ QLabel* make_label(const QString& text, const QFont& font, const QColor& backgro
     fill(label, background);
     return label;
 }
+
+// The white outline, drawn over the content's edge in whole device pixels,
+// the same on every side: at scales such as 1.5 the content's own edges land
+// one pixel apart from side to side. It lies over the whole window, takes no
+// input, and is masked to a band along the edge so that it takes part only
+// in what is repainted there.
+class Outline : public QWidget {
+  public:
+    explicit Outline(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("outline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+        // Two logical pixels hold the widest band: 2 device pixels at 1.5.
+        const QRect all = rect();
+        setMask(QRegion(all).subtracted(QRegion(all.adjusted(2, 2, -2, -2))));
+        raise();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        fill_frame(painter, rect(), OUTLINE, WHITE);
+    }
+};
 
 // The title bar moves the window itself: a frameless window gets no help
 // from the window manager. Only presses on its own surface start a drag, not
@@ -120,9 +148,15 @@ QLabel* build_logo(const QString& logo_path, QWidget* parent) {
     const QSize size = fit_within(image.size(), LOGO_MAX_SIZE);
     if (size.isEmpty())
         return nullptr;
+    // Resampled once, straight to the screen's pixels, and drawn 1:1 there;
+    // the toolkit would otherwise stretch a 1:1 image itself, and blur it.
+    const QScreen* screen = parent->screen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(lanczos_resize(image, logo_device_size(size, ratio)));
+    pixmap.setDevicePixelRatio(ratio);
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("logo"));
-    label->setPixmap(QPixmap::fromImage(lanczos_resize(image, size)));
+    label->setPixmap(pixmap);
     label->setFixedSize(size);
     fill(label, CONTENT_BG);
     return label;
@@ -268,6 +302,10 @@ QFont ui_font(int points, bool bold) {
     return font;
 }
 
+QSize logo_device_size(QSize logical, qreal ratio) {
+    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+}
+
 QPoint centred_position(QSize screen) {
     // Halves taken as fractions, then truncated toward zero.
     const auto centre = [](int screen_len, int window_len) {
@@ -289,9 +327,9 @@ std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
     auto* container = new QWidget(root);
     container->setObjectName(QStringLiteral("container"));
     fill(container, CONTENT_BG);
-    auto* outline = new QVBoxLayout(root);
-    outline->setContentsMargins(1, 1, 1, 1); // the white outline
-    outline->addWidget(container);
+    auto* inset = new QVBoxLayout(root); // the outline shows around it
+    inset->setContentsMargins(OUTLINE, OUTLINE, OUTLINE, OUTLINE);
+    inset->addWidget(container);
 
     w->title_bar = build_title_bar(root, container);
     w->main_frame = new QWidget(container);
@@ -311,5 +349,6 @@ std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
     stack->addSpacing(12);
     stack->addWidget(footer, 0, Qt::AlignHCenter);
     stack->addSpacing(12);
+    new Outline(root); // over everything made before it
     return w;
 }

@@ -52,6 +52,11 @@ QFont ui_font(int points, bool bold = false);
 // truncated toward zero and not clamped to the screen.
 QPoint centred_position(QSize screen);
 
+// The logo's size in the screen's pixels at device pixel ratio `ratio`: its
+// logical size times the ratio, rounded.
+QSize logo_device_size(QSize logical, qreal ratio);
+
 // Builds the window, not yet shown, at the centre of `screen`. The logo is
-// read from `logo_path`; when it cannot be read the column simply has none.
+// read from `logo_path` and resampled to the screen's device pixels; when
+// it cannot be read the column simply has none.
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen);
