@@ -2,6 +2,7 @@
 
 #include "window/device_pixels.h"
 #include "window/status.h"
+#include "window/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,8 +81,9 @@ void set_border(TilePanel* tile, const QColor& colour) {
     tile->update();
 }
 
-QLabel* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
+    auto* label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText); // catalogue text is never markup
     label->setFont(font);
     QPalette palette = label->palette();
@@ -103,9 +105,8 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
     auto* title = tile_label(name, ui_font(11, true), TITLE_TEXT, tile);
     title->setObjectName(QStringLiteral("tile_title"));
     title->setMinimumWidth(1); // a long name is cut off inside the tile, not widen it
-    auto* text = tile_label(description, ui_font(9), DESCRIPTION_TEXT, tile);
+    auto* text = tile_label<WrappedLabel>(description, ui_font(9), DESCRIPTION_TEXT, tile);
     text->setObjectName(QStringLiteral("tile_description"));
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setMaximumWidth(TILE_WRAP);
     // An empty description still takes its line, as a blank one.

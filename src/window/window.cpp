@@ -2,6 +2,7 @@
 
 #include "device_pixels.h"
 #include "lanczos.h"
+#include "wrapped_label.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -179,11 +180,10 @@ QProgressBar* build_progress(QWidget* parent) {
 }
 
 QLabel* build_status_line(QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("Select firmware option"), parent);
+    auto* label = new WrappedLabel(QStringLiteral("Select firmware option"), parent);
     label->setObjectName(QStringLiteral("status_line"));
     label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     // A wrapping label picks a narrow width of its own; fix the wrap width.
     label->setFixedWidth(STATUS_WRAP);
