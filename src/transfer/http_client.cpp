@@ -172,9 +172,20 @@ struct HttpFetch::Steps {
     Steps(Steps&&) = delete;
     Steps& operator=(Steps&&) = delete;
 
+    // One of curl's steps, and more while its sockets are ready at once: a
+    // connection to a near server is up as soon as it is asked for, and the
+    // TLS hello can follow it in the same call.
     void advance() noexcept {
-        if (done)
-            return;
+        for (int round = 0; round < MAX_ROUNDS && !done; ++round) {
+            perform();
+            int ready = 0;
+            if (done || curl_multi_poll(multi.get(), nullptr, 0, 0, &ready) != CURLM_OK ||
+                ready == 0)
+                return;
+        }
+    }
+
+    void perform() noexcept {
         int running = 0;
         const CURLMcode code = curl_multi_perform(multi.get(), &running);
         if (code != CURLM_OK) {
@@ -199,6 +210,7 @@ struct HttpFetch::Steps {
     }
 
     static constexpr int POLL_MS = 1000;
+    static constexpr int MAX_ROUNDS = 8;
 
     std::string body;
     HttpHeadersHandler on_headers = [](const HttpHeaders&) {};
