@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -59,36 +58,18 @@ Filter make_filter(int src_len, int dst_len) {
     return f;
 }
 
-// Pixels as rows of premultiplied channels, left unset until written.
-struct Plane {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<double[]> values;
+using Row = std::vector<double>; // premultiplied channels, pixel after pixel
 
-    Plane(int w, int h)
-        : width(w), height(h), values(std::make_unique_for_overwrite<double[]>(
-                                   static_cast<std::size_t>(w) * h * CHANNELS)) {}
-
-    [[nodiscard]] const double* row(int y) const {
-        return values.get() + static_cast<std::size_t>(y) * width * CHANNELS;
+// One source line as doubles.
+void to_row(const QImage& img, int y, Row& out) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (std::size_t x = 0; x < out.size() / CHANNELS; ++x) {
+        const QRgb p = line[x];
+        out[x * CHANNELS + 0] = qRed(p);
+        out[x * CHANNELS + 1] = qGreen(p);
+        out[x * CHANNELS + 2] = qBlue(p);
+        out[x * CHANNELS + 3] = qAlpha(p);
     }
-    double* row(int y) { return values.get() + static_cast<std::size_t>(y) * width * CHANNELS; }
-};
-
-Plane to_plane(const QImage& img) {
-    Plane plane(img.width(), img.height());
-    for (int y = 0; y < plane.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        double* out = plane.row(y);
-        for (int x = 0; x < plane.width; ++x, out += CHANNELS) {
-            const QRgb p = line[x];
-            out[0] = qRed(p);
-            out[1] = qGreen(p);
-            out[2] = qBlue(p);
-            out[3] = qAlpha(p);
-        }
-    }
-    return plane;
 }
 
 // out = in * w, or out += in * w, for one pixel. All of `in` is read before
@@ -107,48 +88,71 @@ void add_weighted(double* out, const double* in, double w) {
         out[c] += scaled[c];
 }
 
-// Each row resampled to `width` pixels.
-Plane resample_rows(const Plane& src, int width) {
-    const Filter f = make_filter(src.width, width);
+// One row resampled across: `in` to out.size() / CHANNELS pixels.
+void resample_row(const Row& in, const Filter& f, Row& out) {
     const std::size_t* start = f.start.data();
     const int* index = f.index.data();
     const double* weight = f.weight.data();
-    Plane dst(width, src.height);
-    for (int y = 0; y < src.height; ++y) {
-        const double* in = src.row(y);
-        double* out = dst.row(y);
-        for (int x = 0; x < width; ++x, out += CHANNELS) {
-            double acc[CHANNELS] = {0, 0, 0, 0};
-            for (std::size_t n = start[x], end = start[x + 1]; n < end; ++n) {
-                const double* p = in + static_cast<std::ptrdiff_t>(index[n]) * CHANNELS;
-                for (int c = 0; c < CHANNELS; ++c)
-                    acc[c] += p[c] * weight[n];
-            }
-            std::copy(acc, acc + CHANNELS, out);
+    double* o = out.data();
+    for (std::size_t x = 0; x < out.size() / CHANNELS; ++x, o += CHANNELS) {
+        double acc[CHANNELS] = {0, 0, 0, 0};
+        for (std::size_t n = start[x], end = start[x + 1]; n < end; ++n) {
+            const double* p = in.data() + static_cast<std::ptrdiff_t>(index[n]) * CHANNELS;
+            for (int c = 0; c < CHANNELS; ++c)
+                acc[c] += p[c] * weight[n];
         }
+        std::copy(acc, acc + CHANNELS, o);
     }
-    return dst;
 }
 
-// The columns resampled to `height` pixels: each output row is a weighted sum
-// of whole source rows, which runs along memory.
-Plane resample_columns(const Plane& src, int height) {
-    const Filter f = make_filter(src.height, height);
-    Plane dst(src.width, height);
-    for (int y = 0; y < height; ++y) {
-        double* out = dst.row(y);
-        // The first tap sets the row: the same sums as adding it to zeros.
-        const auto [first, end] = std::pair(f.start[y], f.start[y + 1]);
-        const double* in = src.row(f.index[first]);
-        for (std::ptrdiff_t k = 0; k < src.width * std::ptrdiff_t{CHANNELS}; k += CHANNELS)
-            set_weighted(out + k, in + k, f.weight[first]);
-        for (std::size_t n = first + 1; n < end; ++n) {
-            in = src.row(f.index[n]);
-            for (std::ptrdiff_t k = 0; k < src.width * std::ptrdiff_t{CHANNELS}; k += CHANNELS)
-                add_weighted(out + k, in + k, f.weight[n]);
-        }
+// The source's rows resampled across, each made when an output row first
+// needs it and kept while later output rows may: the rows that one output
+// row draws on follow each other, and move down with it, so a ring as long
+// as the widest such run holds them, and the image is never kept whole.
+class AcrossRows {
+  public:
+    AcrossRows(const QImage& src, const Filter& across, const Filter& down, int width)
+        : src_(src), across_(across), line_(static_cast<std::size_t>(src.width()) * CHANNELS) {
+        std::size_t span = 1;
+        for (std::size_t y = 0; y + 1 < down.start.size(); ++y)
+            span = std::max<std::size_t>(span, down.index[down.start[y + 1] - 1] -
+                                                   down.index[down.start[y]] + 1);
+        ring_.assign(span, Row(static_cast<std::size_t>(width) * CHANNELS));
+        held_.assign(span, -1);
     }
-    return dst;
+
+    const double* row(int y) {
+        const std::size_t slot = static_cast<std::size_t>(y) % ring_.size();
+        if (held_[slot] != y) {
+            to_row(src_, y, line_);
+            resample_row(line_, across_, ring_[slot]);
+            held_[slot] = y;
+        }
+        return ring_[slot].data();
+    }
+
+  private:
+    const QImage& src_;
+    const Filter& across_;
+    Row line_;
+    std::vector<Row> ring_;
+    std::vector<int> held_; // the source row in each slot, -1 for none
+};
+
+// One output row: the rows it draws on, weighted, summed down the columns.
+void resample_down(AcrossRows& rows, const Filter& down, int y, Row& out) {
+    const auto width = static_cast<std::ptrdiff_t>(out.size());
+    double* o = out.data();
+    // The first tap sets the row: the same sums as adding it to zeros.
+    const auto [first, end] = std::pair(down.start[y], down.start[y + 1]);
+    const double* in = rows.row(down.index[first]);
+    for (std::ptrdiff_t k = 0; k < width; k += CHANNELS)
+        set_weighted(o + k, in + k, down.weight[first]);
+    for (std::size_t n = first + 1; n < end; ++n) {
+        in = rows.row(down.index[n]);
+        for (std::ptrdiff_t k = 0; k < width; k += CHANNELS)
+            add_weighted(o + k, in + k, down.weight[n]);
+    }
 }
 
 // Rounds half away from zero, as std::lround does, at a fraction of its cost.
@@ -164,12 +168,16 @@ QImage lanczos_resize(const QImage& image, QSize size) {
     if (image.isNull() || size.isEmpty())
         return {};
     const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const Plane done = resample_columns(resample_rows(to_plane(src), size.width()), size.height());
+    const Filter across = make_filter(src.width(), size.width());
+    const Filter down = make_filter(src.height(), size.height());
+    AcrossRows rows(src, across, down, size.width());
+    Row done(static_cast<std::size_t>(size.width()) * CHANNELS);
 
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < size.height(); ++y) {
+        resample_down(rows, down, y, done);
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const double* p = done.row(y);
+        const double* p = done.data();
         for (int x = 0; x < size.width(); ++x, p += CHANNELS) {
             const int a = to_byte(p[3]);
             // Ringing can push a colour above its alpha; keep it premultiplied.
