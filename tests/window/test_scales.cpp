@@ -197,13 +197,18 @@ class TestScales : public QObject {
         const auto w = build_window(source_logo(), SCREEN);
         w->root->show();
         QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        QTest::qWait(200); // for the X server to have the frame
-        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         const QPointF at = QPointF(w->logo->mapToGlobal(QPoint(0, 0))) * ratio_;
-        QImage shown =
-            screen.copy(QRect(at.toPoint(), expected_.logo)).convertToFormat(QImage::Format_RGB32);
-        shown.setDevicePixelRatio(1); // compared as the pixels they are
-        QCOMPARE(shown, logo_on_background(expected_.logo));
+        const auto shown = [&] {
+            QImage region = QGuiApplication::primaryScreen()
+                                ->grabWindow(0)
+                                .toImage()
+                                .copy(QRect(at.toPoint(), expected_.logo))
+                                .convertToFormat(QImage::Format_RGB32);
+            region.setDevicePixelRatio(1); // compared as the pixels they are
+            return region;
+        };
+        // Until the X server has the frame.
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), logo_on_background(expected_.logo), 20'000);
     }
 };
 
