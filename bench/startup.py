@@ -2,7 +2,7 @@
 """Times the program's start-up against a bare Qt window of the same size,
 colour and frame, in the same run and on the same Qt platform.
 
-    bench/startup.py [--runs N] [--build DIR] [--platforms offscreen,xcb]
+    bench/startup.py [--runs N] [--build DIR] [--platforms offscreen,xcb] [--scales 1,2]
 
 Start-up runs from the process's start to the end of the first frame drawn
 with the tiles (a catalogue of five entries from the loopback HTTPS server);
@@ -10,7 +10,8 @@ the bare window's, to the end of its first frame. Prints the medians (with
 the lowest and highest run) of both and the ratio of the medians (target:
 at most 1.5); for reference also the same bare window showing one line of
 text (the font system's share) and the times to each process's exit. xcb
-runs on a virtual screen (Xvfb).
+runs on a virtual screen (Xvfb). Each scale is a display scale
+(QT_SCALE_FACTOR) at which all three run.
 """
 import argparse
 import os
@@ -37,6 +38,7 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--build", default=os.path.join(world.ROOT, "build"))
     parser.add_argument("--platforms", default="offscreen,xcb")
+    parser.add_argument("--scales", default="1")
     args = parser.parse_args()
     bench = world.drivers(args.build, "bench_startup", "bench_bare_window")
 
@@ -46,22 +48,28 @@ def main():
                 "description": "The current release.", "url": "{https}/firmware/2.0.hex"}),
             "headers": {"Content-Type": "application/json"}}}
         resources = world.resource_dir(os.path.join(work, "resources"))
-        with world.https_server(work, routes) as info, \
-                world.platforms(args.platforms.split(",")) as found:
+        with world.https_server(work, routes) as info:
             url = f"https://127.0.0.1:{info['https']}{world.CATALOGUE_PATH}"
             commands = {
                 "program": [os.path.join(bench, "bench_startup"), url, info["ca"], resources],
                 "bare": [os.path.join(bench, "bench_bare_window")],
                 "text": [os.path.join(bench, "bench_bare_window"), "--text"],
             }
-            for name, env in found:
-                for cmd in commands.values():  # warm the page cache and the server
-                    drawn_s(cmd, env)
-                times = {key: [] for key in commands}
-                for _ in range(args.runs):  # interleaved, so that load changes hit all alike
-                    for key, cmd in commands.items():
-                        times[key].append(drawn_s(cmd, env))
-                report(name, times)
+            for scale in args.scales.split(","):
+                with world.platforms(args.platforms.split(","), scale) as found:
+                    for name, env in found:
+                        run(name if scale == "1" else f"{name}, scale {scale}", commands, env,
+                            args.runs)
+
+
+def run(label, commands, env, runs):
+    for cmd in commands.values():  # warm the page cache and the server
+        drawn_s(cmd, env)
+    times = {key: [] for key in commands}
+    for _ in range(runs):  # interleaved, so that load changes hit all alike
+        for key, cmd in commands.items():
+            times[key].append(drawn_s(cmd, env))
+    report(label, times)
 
 
 def report(platform, times):

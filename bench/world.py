@@ -110,10 +110,12 @@ def catalogue(first_name, first_entry, others=4):
 
 
 @contextlib.contextmanager
-def xvfb():
-    """A virtual X screen of 1366x768; yields its DISPLAY value."""
+def xvfb(scale=1.0):
+    """A virtual X screen of 1366x768 at `scale` (as many more pixels); yields
+    its DISPLAY value."""
     display = f":{random.randint(200, 400)}"
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+    size = f"{round(1366 * scale)}x{round(768 * scale)}x24"
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp"],
                               stderr=subprocess.DEVNULL)
     try:
         wait_for(lambda: subprocess.run(["xdpyinfo", "-display", display],
@@ -126,19 +128,21 @@ def xvfb():
 
 
 @contextlib.contextmanager
-def platforms(names):
-    """Yields (name, environment) for each Qt platform asked for and present."""
+def platforms(names, scale="1"):
+    """Yields (name, environment) for each Qt platform asked for and present,
+    at display scale `scale` (QT_SCALE_FACTOR)."""
     found = []
     with contextlib.ExitStack() as stack:
         runtime = stack.enter_context(tempfile.TemporaryDirectory())
         os.chmod(runtime, 0o700)
         for name in names:
-            env = dict(os.environ, QT_QPA_PLATFORM=name, XDG_RUNTIME_DIR=runtime)
+            env = dict(os.environ, QT_QPA_PLATFORM=name, XDG_RUNTIME_DIR=runtime,
+                       QT_SCALE_FACTOR=scale)
             if name == "xcb":
                 if not shutil.which("Xvfb"):
                     print("xcb: Xvfb missing, left out", file=sys.stderr)
                     continue
-                env["DISPLAY"] = stack.enter_context(xvfb())
+                env["DISPLAY"] = stack.enter_context(xvfb(float(scale)))
             found.append((name, env))
         yield found
 

@@ -62,12 +62,21 @@ std::string entry_description(const std::string& name, const nlohmann::ordered_j
     return description->get<std::string>();
 }
 
-void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
-                        const HttpRequest& request) {
+HttpFetch start_catalogue_fetch(const HttpRequest& request) {
+    return {request, CATALOGUE_MAX_BYTES};
+}
+
+void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data, HttpFetch& fetch) {
     log(w, QStringLiteral("Connect your Device"));
-    firmware_data = parse_catalogue(http_get_body(request, CATALOGUE_MAX_BYTES));
+    firmware_data = parse_catalogue(fetch.body());
     const TileBatch batch(w);
     for (const auto& [name, entry] : firmware_data.items())
         create_firmware_tile(w, QString::fromStdString(name),
                              QString::fromStdString(entry_description(name, entry)));
+}
+
+void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
+                        const HttpRequest& request) {
+    HttpFetch fetch = start_catalogue_fetch(request);
+    load_firmware_list(w, firmware_data, fetch);
 }

@@ -33,8 +33,15 @@ nlohmann::ordered_json parse_catalogue(std::string_view document);
 // entry is not an object or its description is not text.
 std::string entry_description(const std::string& name, const nlohmann::ordered_json& entry);
 
-// Logs "Connect your Device", fetches and parses the document, stores
+// The catalogue's GET, started now and taken on while the caller goes on
+// (see HttpFetch), for load_firmware_list to finish.
+HttpFetch start_catalogue_fetch(const HttpRequest& request);
+
+// Logs "Connect your Device", waits for the document, parses it, stores
 // "firmwares" in `firmware_data` and makes the tiles in document order. On
 // a failure the tiles made so far stay and the failure propagates.
+void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data, HttpFetch& fetch);
+
+// The same, with the document's GET started here.
 void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
                         const HttpRequest& request);

@@ -1,6 +1,8 @@
 #include "tiles.h"
 
+#include "window/device_pixels.h"
 #include "window/status.h"
+#include "window/wrapped_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -40,9 +42,9 @@ class TilePanel : public QFrame {
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        painter.fillRect(rect(), chosen ? ACCENT : TILE_BG);
-        painter.fillRect(rect().adjusted(TILE_BORDER, TILE_BORDER, -TILE_BORDER, -TILE_BORDER),
-                         TILE_BG);
+        // In whole device pixels, so the border is as wide on every side.
+        fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
+        painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
         // A ring inside the border, which keeps its two colours.
         if (hasFocus()) {
             const QRect ring =
@@ -124,8 +126,9 @@ void set_chosen(TilePanel* tile, bool chosen) {
     QAccessible::updateAccessibility(&event);
 }
 
-QLabel* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
+    auto* label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText); // catalogue text is never markup
     label->setFont(font);
     QPalette palette = label->palette();
@@ -147,9 +150,8 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
     auto* title = tile_label(name, ui_font(11, true), TITLE_TEXT, tile);
     title->setObjectName(QStringLiteral("tile_title"));
     title->setMinimumWidth(1); // a long name is cut off inside the tile, not widen it
-    auto* text = tile_label(description, ui_font(9), DESCRIPTION_TEXT, tile);
+    auto* text = tile_label<WrappedLabel>(description, ui_font(9), DESCRIPTION_TEXT, tile);
     text->setObjectName(QStringLiteral("tile_description"));
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setMaximumWidth(TILE_WRAP);
     // An empty description still takes its line, as a blank one.

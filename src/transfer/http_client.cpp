@@ -12,6 +12,7 @@
 namespace {
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlMulti = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
 // Below this rate for the stall timeout counts as no data arriving.
 constexpr long STALL_BYTES_PER_S = 1;
@@ -161,15 +162,120 @@ void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
     deliver_headers(transfer); // an empty body has no piece to announce it
 }
 
-std::string http_get_body(const HttpRequest& request, std::size_t max_bytes) {
+// What a fetch's C callbacks and steps work on; it stays where it was made,
+// so the callbacks' pointers to it hold.
+struct HttpFetch::Steps {
+    Steps(const HttpRequest& request, std::size_t max_bytes)
+        : on_piece([this, max_bytes](std::string_view piece) {
+              if (piece.size() > max_bytes - body.size())
+                  throw std::runtime_error("The response is larger than " +
+                                           std::to_string(max_bytes) + " bytes");
+              body += piece;
+          }) {
+        try {
+            if (!curl || !multi)
+                throw std::runtime_error("Could not start a network request");
+            set_request(curl.get(), request, transfer, error_text);
+            const CURLMcode code = curl_multi_add_handle(multi.get(), curl.get());
+            if (code != CURLM_OK)
+                throw std::runtime_error(std::string("Could not start a network request: ") +
+                                         curl_multi_strerror(code));
+            added = true;
+        } catch (...) {
+            failure = std::current_exception();
+            done = true;
+        }
+    }
+    ~Steps() {
+        if (added)
+            curl_multi_remove_handle(multi.get(), curl.get());
+    }
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    Steps(Steps&&) = delete;
+    Steps& operator=(Steps&&) = delete;
+
+    // One of curl's steps, and more while its sockets are ready at once: a
+    // connection to a near server is up as soon as it is asked for, and the
+    // TLS hello can follow it in the same call.
+    void advance() noexcept {
+        for (int round = 0; round < MAX_ROUNDS && !done; ++round) {
+            perform();
+            int ready = 0;
+            if (done || curl_multi_poll(multi.get(), nullptr, 0, 0, &ready) != CURLM_OK ||
+                ready == 0)
+                return;
+        }
+    }
+
+    void perform() noexcept {
+        int running = 0;
+        const CURLMcode code = curl_multi_perform(multi.get(), &running);
+        if (code != CURLM_OK) {
+            failure = std::make_exception_ptr(std::runtime_error(curl_multi_strerror(code)));
+            done = true;
+            return;
+        }
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+    }
+
+    // Sleeps until there is something to do, and wakes at least each second
+    // so that curl can keep its time limits.
+    void wait() {
+        const CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, POLL_MS, nullptr);
+        if (code != CURLM_OK)
+            throw std::runtime_error(curl_multi_strerror(code));
+    }
+
+    static constexpr int POLL_MS = 1000;
+    static constexpr int MAX_ROUNDS = 8;
+
     std::string body;
-    http_get(
-        request, [](const HttpHeaders&) {},
-        [&body, max_bytes](std::string_view piece) {
-            if (piece.size() > max_bytes - body.size())
-                throw std::runtime_error("The response is larger than " +
-                                         std::to_string(max_bytes) + " bytes");
-            body += piece;
-        });
-    return body;
+    HttpHeadersHandler on_headers = [](const HttpHeaders&) {};
+    HttpPieceHandler on_piece;
+    CurlHandle curl{curl_easy_init(), &curl_easy_cleanup};
+    CurlMulti multi{curl_multi_init(), &curl_multi_cleanup};
+    Transfer transfer{curl.get(), on_headers, on_piece, {}, false, nullptr};
+    char error_text[CURL_ERROR_SIZE] = {};
+    bool added = false;
+    bool done = false;
+    CURLcode result = CURLE_OK;
+    std::exception_ptr failure; // from setting up or from curl's own steps
+};
+
+HttpFetch::HttpFetch(const HttpRequest& request, std::size_t max_bytes)
+    : steps_(std::make_unique<Steps>(request, max_bytes)) {
+    advance();
+}
+
+HttpFetch::~HttpFetch() = default;
+HttpFetch::HttpFetch(HttpFetch&&) noexcept = default;
+HttpFetch& HttpFetch::operator=(HttpFetch&&) noexcept = default;
+
+void HttpFetch::advance() noexcept {
+    steps_->advance();
+}
+
+std::string HttpFetch::body() {
+    Steps& s = *steps_;
+    for (s.advance(); !s.done; s.advance())
+        s.wait();
+    if (s.failure)
+        std::rethrow_exception(s.failure);
+    if (s.transfer.failure)
+        std::rethrow_exception(s.transfer.failure);
+    if (s.result != CURLE_OK)
+        throw std::runtime_error(s.error_text[0] != '\0' ? s.error_text
+                                                         : curl_easy_strerror(s.result));
+    deliver_headers(s.transfer); // an empty body has no piece to announce it
+    return std::move(s.body);
+}
+
+std::string http_get_body(const HttpRequest& request, std::size_t max_bytes) {
+    return HttpFetch(request, max_bytes).body();
 }

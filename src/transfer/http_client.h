@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,3 +55,26 @@ void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
 
 // The whole body; fails once it grows beyond `max_bytes`.
 std::string http_get_body(const HttpRequest& request, std::size_t max_bytes);
+
+// The same GET taken in steps on the caller's thread, so that its connection
+// (TCP and TLS) is set up while the caller does other work: the constructor
+// starts it, advance() goes on with it as far as it can without waiting,
+// and body() waits for the rest and returns what http_get_body would. Any
+// failure, from the first step on, is thrown by body(), as http_get_body
+// would throw it. The time limits run from the start.
+class HttpFetch {
+  public:
+    HttpFetch(const HttpRequest& request, std::size_t max_bytes);
+    ~HttpFetch();
+    HttpFetch(const HttpFetch&) = delete;
+    HttpFetch& operator=(const HttpFetch&) = delete;
+    HttpFetch(HttpFetch&&) noexcept;
+    HttpFetch& operator=(HttpFetch&&) noexcept;
+
+    void advance() noexcept;
+    std::string body(); // once
+
+  private:
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};

@@ -12,14 +12,19 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
     p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
+    // The catalogue's connection is set up while the window is built and
+    // shown; its answer is awaited once "Connect your Device" is on screen.
+    HttpFetch catalogue =
+        start_catalogue_fetch(catalogue_request(options.version_url, options.ca_bundle));
     QApplication::setWindowIcon(window_icon(p.paths.LOGO_PATH));
     p.window = build_window(p.paths.LOGO_PATH, options.screen);
+    catalogue.advance();
     p.bridge = std::make_unique<UiBridge>(p.window->root.get());
     p.window->root->show();
+    catalogue.advance();
 
     try {
-        load_firmware_list(*p.window, p.firmware_data,
-                           catalogue_request(options.version_url, options.ca_bundle));
+        load_firmware_list(*p.window, p.firmware_data, catalogue);
     } catch (const std::exception&) {
         log(*p.window, QStringLiteral("Could not load firmware list"));
     }

@@ -1,5 +1,6 @@
 // The program's start-up and its end: works out the resource directory,
-// builds and shows the window, loads the firmware catalogue (a failure shows
+// builds and shows the window, loads the firmware catalogue (its connection
+// set up while the window is built; a failure shows
 // "Could not load firmware list") and wires the update button; destroying
 // the result ends a running update in order.
 #pragma once

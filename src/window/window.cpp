@@ -1,6 +1,8 @@
 #include "window.h"
 
+#include "device_pixels.h"
 #include "lanczos.h"
+#include "wrapped_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +14,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -30,6 +33,7 @@ const QColor WHITE("white");
 const QColor CONTENT_BG("#1e1e1e");
 const QColor TITLE_BG("#111111");
 
+constexpr int OUTLINE = 1; // pixels of white around the content
 constexpr int TITLE_BAR_H = 36;
 constexpr int BAR_LENGTH = 420;
 constexpr int BAR_THICKNESS = 14;
@@ -53,6 +57,30 @@ QLabel* make_label(const QString& text, const QFont& font, const QColor& backgro
     return label;
 }
 
+// The white outline, drawn over the content's edge in whole device pixels,
+// the same on every side: at scales such as 1.5 the content's own edges land
+// one pixel apart from side to side. It lies over the whole window, takes no
+// input, and is masked to a band along the edge so that it takes part only
+// in what is repainted there.
+class Outline : public QWidget {
+  public:
+    explicit Outline(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("outline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+        // Two logical pixels hold the widest band: 2 device pixels at 1.5.
+        const QRect all = rect();
+        setMask(QRegion(all).subtracted(QRegion(all.adjusted(2, 2, -2, -2))));
+        raise();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        fill_frame(painter, rect(), OUTLINE, WHITE);
+    }
+};
+
 // A button outside a dialog takes only Space; as an auto-default one it
 // takes Return and Enter too.
 void press_on_return(QPushButton* button) {
@@ -61,9 +89,9 @@ void press_on_return(QPushButton* button) {
 
 // The status line as assistive tools see it: a status bar named by the text
 // it shows, so that a new text is announced as its new name.
-class StatusLine : public QLabel {
+class StatusLine : public WrappedLabel {
   public:
-    using QLabel::QLabel;
+    explicit StatusLine(QWidget* parent) : WrappedLabel(QString(), parent) {}
 };
 
 class StatusLineAccessible : public QAccessibleWidget {
@@ -171,9 +199,15 @@ QLabel* build_logo(const QString& logo_path, QWidget* parent) {
     const QSize size = fit_within(image.size(), LOGO_MAX_SIZE);
     if (size.isEmpty())
         return nullptr;
+    // Resampled once, straight to the screen's pixels, and drawn 1:1 there;
+    // the toolkit would otherwise stretch a 1:1 image itself, and blur it.
+    const QScreen* screen = parent->screen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(lanczos_resize(image, logo_device_size(size, ratio)));
+    pixmap.setDevicePixelRatio(ratio);
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("logo"));
-    label->setPixmap(QPixmap::fromImage(lanczos_resize(image, size)));
+    label->setPixmap(pixmap);
     label->setFixedSize(size);
     fill(label, CONTENT_BG);
     return label;
@@ -205,7 +239,6 @@ QLabel* build_status_line(QWidget* parent) {
     label->setObjectName(QStringLiteral("status_line"));
     label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     // A wrapping label picks a narrow width of its own; fix the wrap width.
     label->setFixedWidth(STATUS_WRAP);
@@ -339,6 +372,10 @@ ScreenArea whole_screen(QSize size) {
     return {.geometry = all, .available = all};
 }
 
+QSize logo_device_size(QSize logical, qreal ratio) {
+    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+}
+
 QPoint centred_position(QSize screen) {
     // Halves taken as fractions, then truncated toward zero.
     const auto centre = [](int screen_len, int window_len) {
@@ -379,9 +416,9 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
     auto* container = new QWidget(root);
     container->setObjectName(QStringLiteral("container"));
     fill(container, CONTENT_BG);
-    auto* outline = new QVBoxLayout(root);
-    outline->setContentsMargins(1, 1, 1, 1); // the white outline
-    outline->addWidget(container);
+    auto* inset = new QVBoxLayout(root); // the outline shows around it
+    inset->setContentsMargins(OUTLINE, OUTLINE, OUTLINE, OUTLINE);
+    inset->addWidget(container);
 
     w->title_bar = build_title_bar(root, container);
     w->close_btn = w->title_bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
@@ -405,5 +442,6 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
 
     // The tiles, made later, go in before the update button (create_firmware_tile).
     QWidget::setTabOrder(w->update_btn, w->close_btn);
+    new Outline(root); // over everything made before it
     return w;
 }

@@ -73,6 +73,10 @@ ScreenArea whole_screen(QSize size);
 // window on a screen of `screen` size, truncated toward zero and not clamped.
 QPoint centred_position(QSize screen);
 
+// The logo's size in the screen's pixels at device pixel ratio `ratio`: its
+// logical size times the ratio, rounded.
+QSize logo_device_size(QSize logical, qreal ratio);
+
 // Where the window lies on `screen`: 520x800 at the centred position, moved
 // only as far as it takes to lie inside the available area. Where that area
 // is less than 800 high the window is as high as the area and at its top, so
@@ -81,7 +85,8 @@ QPoint centred_position(QSize screen);
 QRect window_geometry(const ScreenArea& screen);
 
 // Builds the window, not yet shown, at its place on `screen`. The logo is
-// read from `logo_path`; when it cannot be read the column simply has none.
+// read from `logo_path` and resampled to the screen's
+// device pixels; when it cannot be read the column simply has none.
 std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen);
 // The same on a screen of `screen` size at the origin, without panels.
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen);

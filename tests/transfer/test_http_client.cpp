@@ -2,6 +2,7 @@
 #include "transfer/http_client.h"
 
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -256,6 +257,32 @@ class TestHttpClient : public QObject {
             QCOMPARE(std::string(error.what()), std::string("disk full"));
         }
         QCOMPARE(pieces, in_headers ? 0 : 1);
+    }
+
+    // Taken in steps, the request reaches the server before the body is
+    // asked for, while the caller does other work between the steps.
+    void fetch_goes_ahead_in_steps() {
+        server_->set_routes({{"/steps", {{"body", "in steps"}}}});
+        const auto asked = [this] {
+            const json log = server_->requests();
+            return std::ranges::any_of(log, [](const json& r) { return r.at("path") == "/steps"; });
+        };
+        HttpFetch fetch(request("/steps"), 1000);
+        for (int step = 0; step < 500 && !asked(); ++step) {
+            QTest::qSleep(10); // the caller's other work
+            fetch.advance();
+        }
+        QVERIFY(asked());
+        QCOMPARE(fetch.body(), std::string("in steps"));
+    }
+
+    // A failure in the first step waits for body(), which throws it.
+    void fetch_holds_its_failure_for_the_body() {
+        HttpRequest refused;
+        refused.url = "https://127.0.0.1:1/doc"; // nothing listens there
+        HttpFetch fetch(refused, 1000);
+        fetch.advance();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fetch.body());
     }
 
     void body_limit_holds() {

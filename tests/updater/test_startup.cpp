@@ -29,6 +29,31 @@ std::string deeply_nested(int depth) {
            std::string(size_t(depth), ']') + "}}}";
 }
 
+// Each text the status line paints, with how many tiles the window had
+// then: what the user saw, in order, from the first frame on.
+class PaintedStatus : public QObject {
+  public:
+    PaintedStatus() { qApp->installEventFilter(this); }
+    ~PaintedStatus() override { qApp->removeEventFilter(this); }
+    PaintedStatus(const PaintedStatus&) = delete;
+    PaintedStatus& operator=(const PaintedStatus&) = delete;
+    PaintedStatus(PaintedStatus&&) = delete;
+    PaintedStatus& operator=(PaintedStatus&&) = delete;
+
+    QList<std::pair<QString, qsizetype>> seen;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Paint && label && label->objectName() == "status_line") {
+            const auto tiles = label->window()->findChildren<QWidget*>("tile").size();
+            if (seen.isEmpty() || seen.last().first != label->text())
+                seen.append({label->text(), tiles});
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -96,6 +121,36 @@ class TestStartup : public QObject {
         QCOMPARE(w.status_line->text(), "Could not load firmware list");
         QVERIFY(w.firmware_frame->findChildren<QWidget*>("tile").isEmpty());
         QVERIFY(!w.update_btn->isEnabled());
+    }
+
+    // The catalogue's connection is set up while the window is built, but
+    // the window shows "Connect your Device" before the tiles or the failure.
+    void connect_your_device_comes_first_data() {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("tiles") << "tiles";
+        QTest::newRow("connection refused") << "refused";
+    }
+    void connect_your_device_comes_first() {
+        QFETCH(QString, outcome);
+        server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}}});
+        // Nothing listens on port 1: refused at the first step.
+        const std::string url = outcome == "tiles" ? server_->url(CATALOGUE_PATH)
+                                                   : "https://127.0.0.1:1" + CATALOGUE_PATH;
+        const PaintedStatus painted;
+
+        const auto program = start_program(options(url));
+        QTest::qWait(50); // the frame that the event loop draws
+
+        QVERIFY(!painted.seen.isEmpty());
+        QCOMPARE(painted.seen.first().first, "Connect your Device");
+        QCOMPARE(painted.seen.first().second, 0); // no tiles yet
+        if (outcome == "tiles") {
+            QCOMPARE(painted.seen.size(), 1);
+            QCOMPARE(program->window->firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+        } else {
+            QCOMPARE(painted.seen.size(), 2);
+            QCOMPARE(painted.seen[1].first, "Could not load firmware list");
+        }
     }
 
     // With no device attached the update downloads the build, then fails.
