@@ -131,6 +131,15 @@ std::string proxy_refusal(long status) {
     return "The proxy server refused the connection" + code + ".";
 }
 
+// What a transfer that curl ended with `code` failed with.
+[[noreturn]] void throw_failure(CURL* curl, CURLcode code, const char* error_text) {
+    long proxy_status = 0;
+    curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
+    if (proxy_status >= 300)
+        throw std::runtime_error(proxy_refusal(proxy_status));
+    throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
+}
+
 } // namespace
 
 CurlGlobal::CurlGlobal() noexcept : started_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
@@ -152,13 +161,8 @@ void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
     const CURLcode code = curl_easy_perform(curl.get());
     if (transfer.failure)
         std::rethrow_exception(transfer.failure);
-    if (code != CURLE_OK) {
-        long proxy_status = 0;
-        curl_easy_getinfo(curl.get(), CURLINFO_HTTP_CONNECTCODE, &proxy_status);
-        if (proxy_status >= 300)
-            throw std::runtime_error(proxy_refusal(proxy_status));
-        throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
-    }
+    if (code != CURLE_OK)
+        throw_failure(curl.get(), code, error_text);
     deliver_headers(transfer); // an empty body has no piece to announce it
 }
 
@@ -270,8 +274,7 @@ std::string HttpFetch::body() {
     if (s.transfer.failure)
         std::rethrow_exception(s.transfer.failure);
     if (s.result != CURLE_OK)
-        throw std::runtime_error(s.error_text[0] != '\0' ? s.error_text
-                                                         : curl_easy_strerror(s.result));
+        throw_failure(s.curl.get(), s.result, s.error_text);
     deliver_headers(s.transfer); // an empty body has no piece to announce it
     return std::move(s.body);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QSize SCREEN(1366, 768);
+const QSize SCREEN(1920, 1080); // the whole 520x800 window fits
 const QColor WHITE("white");
 const QColor ACCENT("#005A9E");
 const QColor TROUGH("#2b2b2b");
