@@ -20,7 +20,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from wine_prefix import WinePrefix  # noqa: E402
+from wine_prefix import WinePrefix, run_probe_tests  # noqa: E402
 
 PROBE_EXE = WINE = WINESERVER = ""
 WESTERN_CODE_PAGE = 1252
@@ -127,11 +127,7 @@ class PathsUnderWine(unittest.TestCase):
 
 
 def main():
-    global PROBE_EXE, WINE, WINESERVER
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    PROBE_EXE, WINE, WINESERVER = sys.argv[1:]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_probe_tests(globals(), __doc__)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from wine_prefix import WinePrefix  # noqa: E402
+from wine_prefix import WinePrefix, run_probe_tests  # noqa: E402
 
 IN_OPEN = 0x20
 IN_CLOSE_WRITE = 0x08
@@ -183,11 +183,7 @@ class TouchUnderWine(unittest.TestCase):
 
 
 def main():
-    global PROBE_EXE, WINE, WINESERVER
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    PROBE_EXE, WINE, WINESERVER = sys.argv[1:]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_probe_tests(globals(), __doc__)
 
 
 if __name__ == "__main__":
