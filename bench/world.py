@@ -109,14 +109,19 @@ def catalogue(first_name, first_entry, others=4):
     return json.dumps({"firmwares": firmwares}, indent=2)
 
 
+# A common desktop screen, on which the whole 520x800 window fits at every scale.
+SCREEN = (1920, 1080)
+
+
 @contextlib.contextmanager
 def xvfb(scale=1.0):
-    """A virtual X screen of 1366x768 at `scale` (as many more pixels); yields
+    """A virtual X screen of SCREEN at `scale` (as many more pixels); yields
     its DISPLAY value."""
     display = f":{random.randint(200, 400)}"
-    size = f"{round(1366 * scale)}x{round(768 * scale)}x24"
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp"],
-                              stderr=subprocess.DEVNULL)
+    size = f"{round(SCREEN[0] * scale)}x{round(SCREEN[1] * scale)}x24"
+    # -noreset: a client connecting just as another leaves is not refused.
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp",
+                               "-noreset"], stderr=subprocess.DEVNULL)
     try:
         wait_for(lambda: subprocess.run(["xdpyinfo", "-display", display],
                                         capture_output=True).returncode == 0,
@@ -138,6 +143,8 @@ def platforms(names, scale="1"):
         for name in names:
             env = dict(os.environ, QT_QPA_PLATFORM=name, XDG_RUNTIME_DIR=runtime,
                        QT_SCALE_FACTOR=scale)
+            if name == "offscreen":
+                env["QT_QPA_PLATFORM"] = f"offscreen:configfile={offscreen_screen(runtime, scale)}"
             if name == "xcb":
                 if not shutil.which("Xvfb"):
                     print("xcb: Xvfb missing, left out", file=sys.stderr)
@@ -145,6 +152,18 @@ def platforms(names, scale="1"):
                 env["DISPLAY"] = stack.enter_context(xvfb(float(scale)))
             found.append((name, env))
         yield found
+
+
+def offscreen_screen(folder, scale):
+    """The offscreen platform's screen as Xvfb's (its default is 800x800, on
+    which the window is cut to the screen's height); returns its file."""
+    path = os.path.join(folder, f"offscreen-{scale}.json")
+    width, height = (round(side * float(scale)) for side in SCREEN)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": width,
+                                "height": height, "logicalDpi": 96, "logicalBaseDpi": 96,
+                                "dpr": 1}]}, out)
+    return path
 
 
 def spread(values):
