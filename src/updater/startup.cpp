@@ -16,8 +16,9 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     // shown; its answer is awaited once "Connect your Device" is on screen.
     HttpFetch catalogue =
         start_catalogue_fetch(catalogue_request(options.version_url, options.ca_bundle));
-    QApplication::setWindowIcon(window_icon(p.paths.LOGO_PATH));
-    p.window = build_window(p.paths.LOGO_PATH, options.screen);
+    const QImage logo = read_logo(p.paths.LOGO_PATH);
+    QApplication::setWindowIcon(window_icon(logo));
+    p.window = build_window(logo, options.screen);
     catalogue.advance();
     p.bridge = std::make_unique<UiBridge>(p.window->root.get());
     p.window->root->show();

@@ -22,7 +22,7 @@ struct StartupOptions {
     SerialPorts ports;
     QString base_dir; // the resource directory
     // The Debian package's program directory; empty in other builds.
-    QString package_dir;
+    QString package_dir{};
     // The window is placed on it.
     ScreenArea screen;
 };

@@ -1,22 +1,16 @@
 #include "window_icon.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <algorithm>
 
-QIcon window_icon(const QString& logo_path) {
-    QImageReader reader(logo_path);
-    const QImage logo = reader.read();
+QIcon window_icon(const QImage& logo) {
     if (logo.isNull())
         return {};
-    // A task bar shows an icon in a square: centred there, the logo keeps its shape.
+    // A task bar shows an icon in a square: centred there, the logo keeps its
+    // shape. What a copy takes from beyond an image's edges is transparent.
     const int side = std::max(logo.width(), logo.height());
-    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
-    square.fill(Qt::transparent);
-    QPainter painter(&square);
-    painter.drawImage((side - logo.width()) / 2, (side - logo.height()) / 2, logo);
-    painter.end();
-    return {QPixmap::fromImage(square)};
+    const QRect square((logo.width() - side) / 2, (logo.height() - side) / 2, side, side);
+    return {
+        QPixmap::fromImage(logo.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(square))};
 }

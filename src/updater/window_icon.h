@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QIcon>
-#include <QString>
+#include <QImage>
 
-// The logo at `logo_path` centred on a square, transparent canvas, as the
-// packages' menu icon is; a null icon when it cannot be read, which, like
-// the window's logo, is not reported.
-QIcon window_icon(const QString& logo_path);
+// `logo` centred on a square, transparent canvas, as the packages' menu icon
+// is; a null icon when there is no logo, which, like the window's logo, is
+// not reported.
+QIcon window_icon(const QImage& logo);

@@ -35,8 +35,12 @@ void flush(Window& w) {
     // for the event loop so that nothing the user does runs in between.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (w.root->isVisible())
-        w.root->repaint();
+    // Whatever is still to be drawn is drawn now, and only that: a repaint of
+    // the whole window would draw it all a second time.
+    if (w.root->isVisible()) {
+        QEvent draw(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(w.root.get(), &draw);
+    }
 }
 
 void log(Window& w, const QString& msg) {

@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -188,12 +187,8 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
     return bar;
 }
 
-// Element 1 of the column, or null when the logo cannot be read.
-QLabel* build_logo(const QString& logo_path, QWidget* parent) {
-    if (!QFileInfo::exists(logo_path))
-        return nullptr;
-    QImageReader reader(logo_path);
-    const QImage image = reader.read();
+// Element 1 of the column, or null when there is no logo.
+QLabel* build_logo(const QImage& image, QWidget* parent) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;
     const QSize size = fit_within(image.size(), LOGO_MAX_SIZE);
@@ -324,7 +319,7 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
     return scroll;
 }
 
-void build_main_column(Window& w, const QString& logo_path) {
+void build_main_column(Window& w, const QImage& logo) {
     auto* column = new QVBoxLayout(w.main_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -335,7 +330,7 @@ void build_main_column(Window& w, const QString& logo_path) {
         column->addSpacing(below);
     };
 
-    w.logo = build_logo(logo_path, w.main_frame);
+    w.logo = build_logo(logo, w.main_frame);
     if (w.logo)
         place(w.logo, 20, 10);
     place(
@@ -356,6 +351,14 @@ void build_main_column(Window& w, const QString& logo_path) {
 }
 
 } // namespace
+
+QImage read_logo(const QString& logo_path) {
+    // Read as the PNG it is named: asked to guess, Qt would first load every
+    // image format plugin installed, and ask each one, at start-up.
+    QImageReader reader(logo_path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QFont ui_font(int points, bool bold) {
     QFont font(QStringLiteral("Segoe UI"), points);
@@ -398,10 +401,14 @@ QRect window_geometry(const ScreenArea& screen) {
 }
 
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
-    return build_window(logo_path, whole_screen(screen));
+    return build_window(read_logo(logo_path), whole_screen(screen));
 }
 
 std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen) {
+    return build_window(read_logo(logo_path), screen);
+}
+
+std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& screen) {
     QAccessible::installFactory(window_accessible); // once: Qt keeps each factory once
     auto w = std::make_unique<Window>();
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -425,7 +432,7 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
     w->main_frame = new QWidget(container);
     w->main_frame->setObjectName(QStringLiteral("main_frame"));
     fill(w->main_frame, CONTENT_BG);
-    build_main_column(*w, logo_path);
+    build_main_column(*w, logo);
 
     auto* footer = make_label(QStringLiteral("Do not disconnect device during update"), ui_font(10),
                               CONTENT_BG, container);

@@ -10,6 +10,7 @@
 // name is the text it shows.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -84,9 +85,14 @@ QSize logo_device_size(QSize logical, qreal ratio);
 // the height.
 QRect window_geometry(const ScreenArea& screen);
 
+// The logo image at `logo_path`, a PNG; a null image when it cannot be read.
+QImage read_logo(const QString& logo_path);
+
 // Builds the window, not yet shown, at its place on `screen`. The logo is
-// read from `logo_path` and resampled to the screen's
-// device pixels; when it cannot be read the column simply has none.
+// resampled to the screen's device pixels; when it is null the column simply
+// has none.
+std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& screen);
+// The same with the logo read from `logo_path`.
 std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen);
 // The same on a screen of `screen` size at the origin, without panels.
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen);

@@ -1,6 +1,7 @@
 // The window icon: the logo centred on a square, transparent canvas, or no
 // icon when the logo cannot be read.
 #include "updater/window_icon.h"
+#include "window/window.h"
 
 #include <QFile>
 #include <QImage>
@@ -32,7 +33,7 @@ class TestWindowIcon : public QObject {
     void the_logo_centred_on_a_square() {
         QFETCH(QSize, logo);
         QFETCH(QPoint, clear);
-        const QIcon icon = window_icon(red_png("logo.png", logo));
+        const QIcon icon = window_icon(read_logo(red_png("logo.png", logo)));
 
         QCOMPARE(icon.availableSizes().size(), 1);
         const int side = std::max(logo.width(), logo.height());
@@ -45,7 +46,7 @@ class TestWindowIcon : public QObject {
 
     void the_real_logo() {
         const QString logo = qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png";
-        const QIcon icon = window_icon(logo);
+        const QIcon icon = window_icon(read_logo(logo));
         QVERIFY(!icon.isNull());
         const QSize size = icon.availableSizes().value(0);
         QCOMPARE(size.width(), size.height());
@@ -66,7 +67,7 @@ class TestWindowIcon : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        QVERIFY(window_icon(path).isNull());
+        QVERIFY(window_icon(read_logo(path)).isNull());
     }
 };
 
