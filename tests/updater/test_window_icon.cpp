@@ -13,9 +13,11 @@ class TestWindowIcon : public QObject {
 
     QTemporaryDir dir_;
 
-    // An opaque red picture of this size, saved as PNG.
-    [[nodiscard]] QString red_png(const QString& name, QSize size) const {
-        QImage image(size, QImage::Format_ARGB32);
+    // An opaque red picture of this size, saved as PNG: with an alpha
+    // channel, or, from a format without one, as plain RGB.
+    [[nodiscard]] QString red_png(const QString& name, QSize size,
+                                  QImage::Format format = QImage::Format_ARGB32) const {
+        QImage image(size, format);
         image.fill(Qt::red);
         QString path = dir_.filePath(name);
         image.save(path, "PNG");
@@ -26,14 +28,20 @@ class TestWindowIcon : public QObject {
     void the_logo_centred_on_a_square_data() {
         QTest::addColumn<QSize>("logo");
         QTest::addColumn<QPoint>("clear"); // a pixel outside the logo
-        QTest::newRow("wide") << QSize(240, 160) << QPoint(120, 10);
-        QTest::newRow("tall") << QSize(10, 30) << QPoint(2, 15);
-        QTest::newRow("square") << QSize(48, 48) << QPoint(-1, -1);
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("wide") << QSize(240, 160) << QPoint(120, 10) << QImage::Format_ARGB32;
+        QTest::newRow("tall") << QSize(10, 30) << QPoint(2, 15) << QImage::Format_ARGB32;
+        QTest::newRow("square") << QSize(48, 48) << QPoint(-1, -1) << QImage::Format_ARGB32;
+        QTest::newRow("wide, no alpha")
+            << QSize(240, 160) << QPoint(120, 10) << QImage::Format_RGB32;
     }
     void the_logo_centred_on_a_square() {
         QFETCH(QSize, logo);
         QFETCH(QPoint, clear);
-        const QIcon icon = window_icon(read_logo(red_png("logo.png", logo)));
+        QFETCH(QImage::Format, format);
+        const QImage read = read_logo(red_png("logo.png", logo, format));
+        QCOMPARE(read.hasAlphaChannel(), format == QImage::Format_ARGB32);
+        const QIcon icon = window_icon(read);
 
         QCOMPARE(icon.availableSizes().size(), 1);
         const int side = std::max(logo.width(), logo.height());
