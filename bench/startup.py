@@ -2,7 +2,8 @@
 """Times the program's start-up against a bare Qt window of the same size,
 colour and frame, in the same run and on the same Qt platform.
 
-    bench/startup.py [--runs N] [--build DIR] [--platforms offscreen,xcb] [--scales 1,2]
+    bench/startup.py [--runs N] [--build DIR] [--baseline DIR] [--platforms offscreen,xcb]
+                     [--scales 1,2]
 
 Start-up runs from the process's start to the end of the first frame drawn
 with the tiles (a catalogue of five entries from the loopback HTTPS server);
@@ -12,6 +13,11 @@ at most 1.5); for reference also the same bare window showing one line of
 text (the font system's share) and the times to each process's exit. xcb
 runs on a virtual screen (Xvfb). Each scale is a display scale
 (QT_SCALE_FACTOR) at which all three run.
+
+The runs take turns, one of each command a round, and each ratio is also
+given as the median of the rounds' own ratios, which holds when the
+machine's speed drifts during the series. --baseline adds the program of
+another build tree (an earlier commit's, say) to the same rounds.
 """
 import argparse
 import os
@@ -37,10 +43,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--build", default=os.path.join(world.ROOT, "build"))
+    parser.add_argument("--baseline", help="another build tree, whose program joins the rounds")
     parser.add_argument("--platforms", default="offscreen,xcb")
     parser.add_argument("--scales", default="1")
     args = parser.parse_args()
     bench = world.drivers(args.build, "bench_startup", "bench_bare_window")
+    baseline = world.drivers(args.baseline, "bench_startup") if args.baseline else None
 
     with tempfile.TemporaryDirectory() as work:
         routes = {world.CATALOGUE_PATH: {
@@ -55,6 +63,9 @@ def main():
                 "bare": [os.path.join(bench, "bench_bare_window")],
                 "text": [os.path.join(bench, "bench_bare_window"), "--text"],
             }
+            if baseline:
+                commands["baseline"] = [os.path.join(baseline, "bench_startup"), url,
+                                        info["ca"], resources]
             for scale in args.scales.split(","):
                 with world.platforms(args.platforms.split(","), scale) as found:
                     for name, env in found:
@@ -74,14 +85,24 @@ def run(label, commands, env, runs):
 
 def report(platform, times):
     drawn = {key: [d for d, _ in series] for key, series in times.items()}
+
+    def ratios(key, floor):
+        of_medians = statistics.median(drawn[key]) / statistics.median(drawn[floor])
+        of_rounds = statistics.median(a / b for a, b in zip(drawn[key], drawn[floor]))
+        return f"{of_medians:8.3f} {of_rounds:8.3f}"
+
     print(f"{platform + ': process start to':36} {'median s (low..high)':>24}")
     print(f"{'  program, frame with its tiles':36} {world.spread(drawn['program'])}")
     print(f"{'  bare window, first frame':36} {world.spread(drawn['bare'])}")
-    ratio = statistics.median(drawn["program"]) / statistics.median(drawn["bare"])
-    print(f"{'  ratio (target <= 1.50)':36} {ratio:8.3f}")
     print(f"{'  bare window with text, frame':36} {world.spread(drawn['text'])}")
-    ratio = statistics.median(drawn["program"]) / statistics.median(drawn["text"])
-    print(f"{'  ratio to it':36} {ratio:8.3f}")
+    if "baseline" in drawn:
+        print(f"{'  baseline program, frame':36} {world.spread(drawn['baseline'])}")
+    print(f"{'  ratios: of medians, of rounds':36}")
+    print(f"{'    program to bare window':36} {ratios('program', 'bare')}")
+    print(f"{'    program to window with text':36} {ratios('program', 'text')}  (target <= 1.50)")
+    if "baseline" in drawn:
+        print(f"{'    baseline to window with text':36} {ratios('baseline', 'text')}")
+        print(f"{'    program to baseline':36} {ratios('program', 'baseline')}")
     for key, label in (("program", "program"), ("bare", "bare window")):
         print(f"{'  ' + label + ', exited':36} {world.spread([e for _, e in times[key]])}")
     print()
