@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -353,6 +354,8 @@ void build_main_column(Window& w, const QImage& logo) {
 } // namespace
 
 QImage read_logo(const QString& logo_path) {
+    if (!QFileInfo::exists(logo_path))
+        return {}; // the reader would warn on the console
     // Read as the PNG it is named: asked to guess, Qt would first load every
     // image format plugin installed, and ask each one, at start-up.
     QImageReader reader(logo_path, "png");
