@@ -14,7 +14,8 @@ text (the font system's share) and the times to each process's exit. xcb
 runs on a virtual screen (Xvfb). Each scale is a display scale
 (QT_SCALE_FACTOR) at which all three run.
 
-The runs take turns, one of each command a round, and each ratio is also
+The runs take turns, one of each command a round (every other round in the
+reverse order), and each ratio is also
 given as the median of the rounds' own ratios, which holds when the
 machine's speed drifts during the series. --baseline adds the program of
 another build tree (an earlier commit's, say) to the same rounds.
@@ -77,8 +78,10 @@ def run(label, commands, env, runs):
     for cmd in commands.values():  # warm the page cache and the server
         drawn_s(cmd, env)
     times = {key: [] for key in commands}
-    for _ in range(runs):  # interleaved, so that load changes hit all alike
-        for key, cmd in commands.items():
+    for n in range(runs):  # interleaved, so that load changes hit all alike
+        # Every other round backwards: what runs just before a command sways it.
+        order = list(commands.items()) if n % 2 == 0 else list(commands.items())[::-1]
+        for key, cmd in order:
             times[key].append(drawn_s(cmd, env))
     report(label, times)
 
