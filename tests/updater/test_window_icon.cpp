@@ -14,11 +14,17 @@ class TestWindowIcon : public QObject {
     QTemporaryDir dir_;
 
     // An opaque red picture of this size, saved as PNG: with an alpha
-    // channel, or, from a format without one, as plain RGB.
+    // channel; from a format without one, as plain RGB; or with a palette
+    // whose first colour is an opaque blue, which the red does not use.
     [[nodiscard]] QString red_png(const QString& name, QSize size,
                                   QImage::Format format = QImage::Format_ARGB32) const {
         QImage image(size, format);
-        image.fill(Qt::red);
+        if (format == QImage::Format_Indexed8) {
+            image.setColorTable({qRgb(0, 0, 255), qRgb(255, 0, 0), qRgba(0, 0, 0, 0)});
+            image.fill(1);
+        } else {
+            image.fill(Qt::red);
+        }
         QString path = dir_.filePath(name);
         image.save(path, "PNG");
         return path;
@@ -40,7 +46,7 @@ class TestWindowIcon : public QObject {
         QFETCH(QPoint, clear);
         QFETCH(QImage::Format, format);
         const QImage read = read_logo(red_png("logo.png", logo, format));
-        QCOMPARE(read.hasAlphaChannel(), format == QImage::Format_ARGB32);
+        QCOMPARE(read.hasAlphaChannel(), format != QImage::Format_RGB32);
         const QIcon icon = window_icon(read);
 
         QCOMPARE(icon.availableSizes().size(), 1);

@@ -367,6 +367,8 @@ class TestWindow : public QObject {
         QTest::newRow("missing") << "missing" << QSize();
         QTest::newRow("undecodable") << "garbage" << QSize();
         QTest::newRow("empty file") << "empty" << QSize();
+        // Only a PNG is read: guessing the format would load every image plugin.
+        QTest::newRow("a BMP named logo.png") << "bmp" << QSize();
     }
     void logo() {
         QFETCH(QString, kind);
@@ -376,6 +378,8 @@ class TestWindow : public QObject {
             write_png(dir, {100, 50});
         else if (kind == "600x300")
             write_png(dir, {600, 300});
+        else if (kind == "bmp")
+            QVERIFY(write_png(dir, {100, 50}).save(dir.filePath("logo.png"), "BMP"));
         else if (kind != "missing") {
             QFile file(dir.filePath("logo.png"));
             QVERIFY(file.open(QIODevice::WriteOnly));
