@@ -17,23 +17,16 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import component
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from waiting import wait_for  # noqa: E402
+
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build").resolve()
 TITLE = "Korvane Firmware Updater"
-
-
-def wait_for(what, condition, timeout_s=60.0):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+START_S = 60  # Weston, Xvfb and the program, each from its start
 
 
 def entry(path):
@@ -70,7 +63,7 @@ class DesktopIdentity(unittest.TestCase):
         with self.log("weston.log") as weston_log:
             self.start(["weston", "--backend=headless-backend.so", "--socket=wayland-test",
                         "--idle-time=0"], env=env, stdout=weston_log, stderr=weston_log)
-            wait_for("Weston's socket", lambda: (runtime / "wayland-test").exists())
+            wait_for("Weston's socket", lambda: (runtime / "wayland-test").exists(), START_S)
         with self.log("program.log") as program_log:
             self.start([self.launcher], env={**env, "WAYLAND_DISPLAY": "wayland-test",
                                               "QT_QPA_PLATFORM": "wayland",
@@ -81,7 +74,7 @@ class DesktopIdentity(unittest.TestCase):
                 program_log.seek(0)
                 match = re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', program_log.read())
                 return match and match.group(1)
-            self.assertEqual(wait_for("the window's app id", app_id),
+            self.assertEqual(wait_for("the window's app id", app_id, START_S),
                              self.desktop.name.removesuffix(".desktop"))
 
     def test_x11_class_and_icon(self):
@@ -98,7 +91,7 @@ class DesktopIdentity(unittest.TestCase):
             found = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], env=env,
                                    capture_output=True, text=True).stdout.split()
             return found and found[0]
-        properties = subprocess.run(["xprop", "-id", wait_for("the window", window),
+        properties = subprocess.run(["xprop", "-id", wait_for("the window", window, START_S),
                                      "WM_CLASS", "_NET_WM_ICON"], env=env, check=True,
                                     capture_output=True, text=True).stdout
         wm_class = re.search(r'WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"', properties)

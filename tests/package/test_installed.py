@@ -56,6 +56,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from waiting import wait_for  # noqa: E402
+
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else SOURCE / "build-package-test")
 BUILD = BUILD.resolve()
@@ -92,16 +95,6 @@ def run(*command, **kwargs):
 
 def output(*command, **kwargs):
     return run(*command, capture_output=True, text=True, **kwargs).stdout
-
-
-def wait_for(what, condition, timeout_s=30.0):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def hex_image(path):

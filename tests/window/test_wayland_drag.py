@@ -25,6 +25,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from waiting import wait_for  # noqa: E402
+
 SKIPPED = 77
 OUTPUT = (1600, 1000)  # weston's output, in the top-left corner of the X screen
 X_SCREEN = "1700x1100x24"
@@ -34,16 +37,6 @@ WINDOW_W = 520
 TITLE_BAR_Y = 19  # a press's height in the window: mid title bar, below the outline
 
 PROBE, LOGO = sys.argv[1:3] if len(sys.argv) >= 3 else (None, None)
-
-
-def wait_for(what, condition, timeout_s=START_LIMIT_S):
-    deadline = time.monotonic() + timeout_s
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class NotInstalled(Exception):
@@ -82,12 +75,13 @@ class Desktop:
         self.start(["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman",
                     "--socket=updater-test", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}"],
                    env={**env, "DISPLAY": self.display}, stdout=weston, stderr=weston)
-        wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "updater-test")))
+        wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "updater-test")),
+                 START_LIMIT_S)
         self.probe = self.start([PROBE, LOGO], stderr=self.log("probe"),
                                 env={**env, "WAYLAND_DISPLAY": "updater-test",
                                      "QT_QPA_PLATFORM": "wayland"})
         self.park()
-        wait_for("the window", self.window_shown)
+        wait_for("the window", self.window_shown, START_LIMIT_S)
 
     def window_shown(self):
         if self.probe.poll() is not None:
