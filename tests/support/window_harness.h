@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -72,10 +73,11 @@ struct Box {
     bool button_enabled;
     bool running;
     int bar;
+    QStringList buttons = {}; // the box's own, left to right, without "Show Details…"
 };
 
 // Notes each message box that shows, and unless told otherwise dismisses it
-// by its OK button, as the user would.
+// by its OK button, as the user would, or by the button that `answer` names.
 class BoxClicker : public QObject {
   public:
     explicit BoxClicker(const Window& w) : w_(w) {
@@ -84,6 +86,8 @@ class BoxClicker : public QObject {
     }
     QList<Box> boxes;
     bool dismiss = true;
+    // The text of the button to press in a box; empty: OK.
+    std::function<QString(const Box&)> answer;
 
     // The box on screen now, if any.
     static QMessageBox* shown() {
@@ -96,15 +100,32 @@ class BoxClicker : public QObject {
         QMessageBox* box = shown();
         if (!box || box == left_up_)
             return;
-        boxes << Box{box->windowTitle(), box->text(),         box->detailedText(),
-                     box->icon(),        box->textFormat(),   w_.update_btn->isEnabled(),
-                     w_.update_running,  w_.progress->value()};
+        boxes << Box{box->windowTitle(), box->text(),          box->detailedText(),
+                     box->icon(),        box->textFormat(),    w_.update_btn->isEnabled(),
+                     w_.update_running,  w_.progress->value(), own_buttons(*box)};
+        const QString wanted = answer ? answer(boxes.last()) : QString();
         if (!dismiss)
             left_up_ = box;
-        else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
+        else if (QAbstractButton* chosen = button(*box, wanted))
+            QTest::mouseClick(chosen, Qt::LeftButton);
         else
             box->reject();
+    }
+
+    static QStringList own_buttons(const QMessageBox& box) {
+        QStringList texts;
+        for (QAbstractButton* b : box.buttons())
+            if (box.buttonRole(b) != QMessageBox::ActionRole) // not "Show Details…"
+                texts << b->text().remove('&');
+        return texts;
+    }
+    static QAbstractButton* button(const QMessageBox& box, const QString& text) {
+        if (text.isEmpty())
+            return box.button(QMessageBox::Ok);
+        for (QAbstractButton* b : box.buttons())
+            if (b->text().remove('&') == text)
+                return b;
+        return nullptr;
     }
 
     const Window& w_;

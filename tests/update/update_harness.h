@@ -47,7 +47,8 @@ inline SerialPorts counted(const SerialPorts& inner, PortUse& use) {
                 [inner, &use](const QString& name) {
                     ++use.touches;
                     inner.touch(name);
-                }};
+                },
+            .permitted = inner.permitted};
 }
 
 inline QString sha256(const QByteArray& data) {
