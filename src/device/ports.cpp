@@ -42,6 +42,21 @@ void forget_gone(std::set<QString>& old, const std::vector<PortInfo>& present) {
     });
 }
 
+// The bar busy from construction to destruction, back at rest however the
+// wait ends; once the window is gone there is nothing left to show.
+struct Busy {
+    const Progress& progress;
+    explicit Busy(const Progress& p) : progress(p) { progress.busy(true); }
+    ~Busy() {
+        try {
+            progress.busy(false);
+        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
 int seconds_left(std::chrono::steady_clock::duration left) {
     using namespace std::chrono;
     return int(ceil<seconds>(left).count());
@@ -176,6 +191,23 @@ ResetWait wait_for_bootloader(const SerialPorts& ports, const std::set<QString>&
         clock.sleep(RESET_POLL);
     }
     return result;
+}
+
+ResetWait await_reset_button(const SerialPorts& ports, const std::set<QString>& old_ports,
+                             const Progress& progress, std::chrono::milliseconds timeout,
+                             const PollClock& clock) {
+    const Busy busy(progress);
+    int shown = -1;
+    return wait_for_bootloader(
+        ports, old_ports,
+        [&](int seconds) {
+            if (seconds == shown) // a screen reader reads out every text logged
+                return;
+            shown = seconds;
+            progress.log(
+                QStringLiteral("Press the reset button on your device (%1 s)").arg(seconds));
+        },
+        timeout, clock);
 }
 
 bool wait_until_permitted(const SerialPorts& ports, const QString& port,

@@ -11,6 +11,8 @@
 // the text that opens the port and is handed to the programmer tool.
 #pragma once
 
+#include "common/progress.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -109,6 +111,14 @@ ResetWait wait_for_bootloader(const SerialPorts& ports, const std::set<QString>&
                               const std::function<void(int seconds_left)>& tick,
                               std::chrono::milliseconds timeout = RESET_LIMIT,
                               const PollClock& clock = real_clock());
+
+// The same wait as the user sees it: the bar busy throughout, and "Press
+// the reset button on your device (N s)" with the seconds left, once each
+// second. What `progress` throws passes.
+ResetWait await_reset_button(const SerialPorts& ports, const std::set<QString>& old_ports,
+                             const Progress& progress,
+                             std::chrono::milliseconds timeout = RESET_LIMIT,
+                             const PollClock& clock = real_clock());
 
 // Waits while this user may not open `port` yet, up to `limit`, looking at
 // once and then every PERMISSION_POLL; returns whether it may open it.

@@ -6,10 +6,10 @@
 // press the device's reset button, and writes it to the bootloader.
 #pragma once
 
+#include "common/paths.h"
 #include "device/flash.h"
 #include "device/ports.h"
 #include "transfer/download.h"
-#include "window/paths.h"
 #include "window/status.h"
 
 #include <chrono>
@@ -40,18 +40,6 @@ struct Updater {
     UpdateContext context;
     std::thread worker;
 };
-
-// A failure's message as the outcome box shows it, with the failure's own
-// details (DetailedFailure) under "Show Details…". avrdude can print
-// thousands of lines, and a box that tall would not fit on the screen: a long
-// message shows its last BOX_MAX_LINES lines, and the whole text follows the
-// failure's details.
-inline constexpr qsizetype BOX_MAX_LINES = 20;
-struct BoxText {
-    QString text;
-    QString details; // empty when there is nothing more to show
-};
-BoxText box_text(const QString& message, const QString& details = {});
 
 // The update button's press: starts update_task on a new worker unless an
 // update is running. UI thread.

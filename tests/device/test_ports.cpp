@@ -1,4 +1,5 @@
 #include "device/ports.h"
+#include "support/recording_progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -461,6 +462,55 @@ class TestPorts : public QObject {
             std::runtime_error,
             ::wait_for_bootloader(script.seam(), {}, tick, RESET_LIMIT, script.clock()));
         QCOMPARE(script.elapsed(), 400ms);
+    }
+
+    // As the user sees the wait: one text a second, counting down, the bar
+    // busy until it ends.
+    void await_reset_button_reports_each_second_data() {
+        QTest::addColumn<int>("appears_ms"); // the bootloader; -1: never
+        QTest::addColumn<QStringList>("texts");
+        QStringList minute;
+        for (int left = 60; left >= 1; --left)
+            minute << QString("Press the reset button on your device (%1 s)").arg(left);
+        QTest::newRow("never pressed") << -1 << minute;
+        QTest::newRow("pressed 3 s into the wait") << 3050 << minute.first(4);
+    }
+    void await_reset_button_reports_each_second() {
+        QFETCH(int, appears_ms);
+        QFETCH(QStringList, texts);
+        ScriptedPorts script;
+        script.described = [appears_ms](std::chrono::milliseconds t) {
+            if (appears_ms < 0 || t < std::chrono::milliseconds(appears_ms))
+                return Ports{};
+            return Ports{{"COM9", "Arduino Leonardo bootloader", BOOTLOADER}};
+        };
+        RecordedProgress recorded;
+        const ResetWait wait = ::await_reset_button(script.seam(), {}, recorded.progress(),
+                                                    RESET_LIMIT, script.clock());
+        QCOMPARE(wait.port.value_or(QString()), appears_ms < 0 ? QString() : QString("COM9"));
+        QCOMPARE(recorded.texts, texts);
+        QCOMPARE(recorded.busy, QList<bool>({true, false}));
+    }
+
+    // The window gone: the report's failure passes, and the bar is let be.
+    void await_reset_button_lets_a_closed_window_pass() {
+        ScriptedPorts script;
+        script.described = [](std::chrono::milliseconds) { return Ports{}; };
+        QList<bool> busy;
+        const Progress closed{
+            .log = [](const QString&) { throw std::runtime_error("window closed"); },
+            .percent = {},
+            .busy =
+                [&busy](bool on) {
+                    busy << on;
+                    if (!on)
+                        throw std::runtime_error("window closed");
+                }};
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            ::await_reset_button(script.seam(), {}, closed, RESET_LIMIT, script.clock()));
+        QCOMPARE(busy, QList<bool>({true, false}));
+        QCOMPARE(script.events.count('P'), 0); // ended at its first report
     }
 
     void wait_until_permitted_data() {

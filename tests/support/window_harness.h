@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +63,29 @@ class ShownTexts : public QObject {
     QLabel* label_;
 };
 
+// With UPDATER_SCREENSHOTS naming a folder, saves the whole screen there as
+// `name`.png, to be looked at (on a real X screen: QT_QPA_PLATFORM=xcb, as
+// scripts/screenshot runs one); without it, does nothing.
+inline void screenshot(const QString& name) {
+    const QString folder = qEnvironmentVariable("UPDATER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents(); // the latest frame drawn
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+// The same with the box on screen opened at "Show Details…".
+inline void screenshot_with_details(const QString& name) {
+    if (qEnvironmentVariable("UPDATER_SCREENSHOTS").isEmpty())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
+    QTest::qWait(200); // laid out and drawn
+    screenshot(name);
+}
+
 inline constexpr std::chrono::milliseconds BOX_LOOK{20};
 
 // A message box as it stood on screen, and the window beside it.
@@ -98,8 +123,9 @@ class BoxClicker : public QObject {
   private:
     void look() {
         QMessageBox* box = shown();
-        if (!box || box == left_up_)
+        if (!box || box == left_up_ || looking_) // `answer` may run an event loop
             return;
+        const QScopedValueRollback still_looking(looking_, true);
         boxes << Box{box->windowTitle(), box->text(),          box->detailedText(),
                      box->icon(),        box->textFormat(),    w_.update_btn->isEnabled(),
                      w_.update_running,  w_.progress->value(), own_buttons(*box)};
@@ -131,4 +157,5 @@ class BoxClicker : public QObject {
     const Window& w_;
     QTimer timer_;
     QPointer<QMessageBox> left_up_; // noted, and not to be noted again
+    bool looking_ = false;
 };

@@ -55,6 +55,7 @@ struct ResetPresser : QObject {
             look.stop();
             busy_while_waiting = h.w->progress->maximum() == 0;
             asked = h.w->status_line->text();
+            screenshot("reset-wait");
             for (int i = 0; i < presses; ++i)
                 QTimer::singleShot(PRESS_AFTER_MS + 300 * i, this, [&sim] { sim.press_reset(); });
         });
@@ -137,7 +138,10 @@ class TestRecovery : public QObject {
         Harness h(catalogue_for(*server_, sha256(firmware_hex())), world.sim.ports(),
                   world.res.paths, *server_);
         h.boxes.answer = [](const Box& box) {
-            return box.text == "Device not detected" ? QString("Recover") : QString();
+            if (box.text != "Device not detected")
+                return QString();
+            screenshot("device-not-detected");
+            return QString("Recover");
         };
         const int requests = int(server_->requests().size());
         ResetPresser presser(h, world.sim, presses);
@@ -185,6 +189,7 @@ class TestRecovery : public QObject {
             if (box.title != "Error")
                 return QString();
             cut_flash = world.sim.flash();
+            screenshot("write-cut-short");
             return QString("Recover");
         };
         ResetPresser presser(h, world.sim, 1);
@@ -306,6 +311,10 @@ class TestRecovery : public QObject {
         if (missing == "not executable")
             QVERIFY(write_file(file, "#!/bin/sh\n"));
         Harness h(catalogue_for(*server_, QString()), world.sim.ports(), paths, *server_);
+        h.boxes.answer = [&missing](const Box&) {
+            screenshot("programmer-missing-" + QString(missing).replace(' ', '-'));
+            return QString();
+        };
         h.choose(BUILD);
 
         h.press();

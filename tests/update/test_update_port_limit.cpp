@@ -60,6 +60,10 @@ class TestUpdatePortLimit : public QObject {
         Harness h(catalogue_for(server, QString()), timed_ports(sim.ports(), clock, seam),
                   res.paths, server);
         TimedTexts timed(h.w->status_line, clock);
+        h.boxes.answer = [](const Box&) {
+            screenshot_with_details("programmer-not-responding");
+            return QString();
+        };
         h.choose(BUILD);
 
         h.press();
@@ -116,8 +120,10 @@ class TestUpdatePortLimit : public QObject {
         h.boxes.answer = [&](const Box& box) {
             if (box.text == "Device not detected")
                 recovered_at = clock.elapsed();
-            if (box.text == "No device entered its bootloader")
+            if (box.text == "No device entered its bootloader") {
                 gave_up_at = clock.elapsed();
+                screenshot("no-device-entered-its-bootloader");
+            }
             return box.text == "Device not detected" ? QString("Recover") : QString();
         };
         h.choose(BUILD);
