@@ -118,12 +118,13 @@ bool is_bootloader(const PortInfo& port) {
 
 std::optional<PortInfo> find_device_port(const std::vector<PortInfo>& ports) {
     // By identity first: another board that Windows also calls "USB Serial
-    // Device" may be listed before the device, and a touch may reset it.
+    // Device" may be listed before the device, and a touch may reset it. A
+    // port whose identity is another's is never the device.
     for (const PortInfo& port : ports)
         if (has_device_id(port))
             return port;
     for (const PortInfo& port : ports)
-        if (is_device(port.description))
+        if (!port.usb && is_device(port.description))
             return port;
     return std::nullopt;
 }

@@ -75,8 +75,8 @@ std::set<QString> get_ports(const SerialPorts& ports);
 bool is_bootloader(const PortInfo& port);
 
 // The first listed port whose USB identity is the device's, in its firmware
-// or its bootloader; when no port has such an identity, the first whose
-// description names a device of our kind.
+// or its bootloader; when no port has such an identity, the first without
+// any identity whose description names a device of our kind.
 std::optional<PortInfo> find_device_port(const std::vector<PortInfo>& ports);
 std::optional<QString> find_device(const std::vector<PortInfo>& ports);
 std::optional<QString> find_device(const SerialPorts& ports);

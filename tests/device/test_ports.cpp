@@ -190,6 +190,13 @@ class TestPorts : public QObject {
             << Ports{{"COM3", "Arduino Uno", UsbId{0x2341, 0x0043}},
                      {"COM4", "Arduino Leonardo", BOOTLOADER}}
             << "COM4";
+        // The board with nothing of the device but Windows' name for it.
+        QTest::newRow("another USB Serial Device alone")
+            << Ports{{"COM3", "USB Serial Device", UsbId{0x2e8a, 0x000a}}} << "";
+        QTest::newRow("another board described as Arduino, the device without identity")
+            << Ports{{"COM3", "Arduino Uno", UsbId{0x2341, 0x0043}},
+                     {"COM4", "Arduino Leonardo", std::nullopt}}
+            << "COM4";
         // No identity anywhere: the description as before.
         QTest::newRow("no identities: first description match")
             << Ports{{"COM3", "USB Serial Device", std::nullopt},
