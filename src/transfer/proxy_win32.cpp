@@ -1,4 +1,5 @@
 #include "proxy.h"
+#include "proxy_lists.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX // keep std::min and std::max usable
