@@ -20,3 +20,8 @@ bool environment_names_proxy(std::string_view scheme);
 // proxy, the system names none or this host bypasses it, or the system could
 // not be asked.
 std::optional<std::string> system_proxy(const std::string& url);
+
+// Whether a query of the system's was given up at its limit and has not
+// returned: Qt's own thread for it would then hold the end of the program,
+// which must end without waiting for it.
+bool system_proxy_abandoned();

@@ -149,3 +149,8 @@ std::optional<std::string> system_proxy(const std::string& url) {
         return named_proxy(settings.proxy.get(), settings.bypass.get(), scheme, host);
     return machine_proxy(scheme, host);
 }
+
+// WinHTTP keeps the limit itself.
+bool system_proxy_abandoned() {
+    return false;
+}

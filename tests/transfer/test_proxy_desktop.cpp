@@ -4,9 +4,13 @@
 #include "catalogue/catalogue.h"
 #include "support/https_fixture.h"
 #include "transfer/http_client.h"
+#include "transfer/proxy.h"
 
 #include <QProcess>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -119,7 +123,40 @@ class TestProxyDesktop : public QObject {
         }
         QCOMPARE(targets(proxy).size(), 1);
     }
+
+    // Last: the query stays stuck. libproxy would wait for it as long as the server holds the
+    // connection.
+    void pac_file_that_never_comes_is_given_up() {
+        const ProxyFixture proxy;
+        set_gnome_proxy(proxy.url());
+        gsettings({"org.gnome.system.proxy", "autoconfig-url",
+                   QString::fromStdString(server_->url("/proxy.pac", "silent"))});
+        gsettings({"org.gnome.system.proxy", "mode", "auto"});
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(9));
+        QVERIFY(system_proxy_abandoned());
+        QCOMPARE(targets(proxy), QStringList{});
+        // Nor does the next request wait behind it.
+        const auto again = std::chrono::steady_clock::now();
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QVERIFY(std::chrono::steady_clock::now() - again < std::chrono::seconds(4));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestProxyDesktop)
+// As the program's main(): a query given up would hold the exit.
+int main(int argc, char** argv) {
+    int status = 0;
+    {
+        const QCoreApplication app(argc, argv);
+        TestProxyDesktop test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (system_proxy_abandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
 #include "test_proxy_desktop.moc"
