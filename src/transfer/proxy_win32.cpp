@@ -123,7 +123,7 @@ std::optional<std::string> machine_proxy(const std::string& scheme, const std::s
 
 } // namespace
 
-std::optional<std::string> system_proxy(const std::string& url) {
+std::optional<std::string> ask_system_proxy(const std::string& url) {
     const std::wstring wide_url = wide(url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
@@ -148,9 +148,4 @@ std::optional<std::string> system_proxy(const std::string& url) {
     if (settings.proxy)
         return named_proxy(settings.proxy.get(), settings.bypass.get(), scheme, host);
     return machine_proxy(scheme, host);
-}
-
-// WinHTTP keeps the limit itself.
-bool system_proxy_abandoned() {
-    return false;
 }
