@@ -93,22 +93,21 @@ void disable_update_btn(Window& w) {
     w.update_btn->setEnabled(false);
 }
 
+void end_update(Window& w) {
+    enable_update_btn(w);
+    w.update_running = false;
+    w.update_btn->setFocus(Qt::OtherFocusReason);
+    w.root->activateWindow();
+}
+
 void log(WorkerLink& link, const QString& msg) {
     link.run([&msg](Window& w) { log(w, msg); });
 }
 
-void set_indeterminate(WorkerLink& link) {
-    link.run([](Window& w) { set_indeterminate(w); });
-}
-
-void start_busy(WorkerLink& link) {
-    link.run([](Window& w) { start_busy(w); });
-}
-
-void stop_busy(WorkerLink& link) {
-    link.run([](Window& w) { stop_busy(w); });
-}
-
 void disable_update_btn(WorkerLink& link) {
     link.run([](Window& w) { disable_update_btn(w); });
+}
+
+QString chosen_firmware(WorkerLink& link) {
+    return link.run([](Window& w) { return w.firmware_var; });
 }

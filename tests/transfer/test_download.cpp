@@ -1,20 +1,15 @@
+#include "common/paths.h"
 #include "support/https_fixture.h"
-#include "support/window_harness.h"
+#include "support/recording_progress.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/paths.h"
-#include "window/status.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -33,53 +28,28 @@ QString sha256(const std::string& data) {
             .toHex());
 }
 
-// A shown window, its bridge and a resource directory; runs the download
-// on a real second thread while this thread keeps the event loop going.
+// A resource directory and the download's reports; the download runs on
+// this thread, as nothing in it needs a window.
 struct Harness {
     QTemporaryDir dir;
-    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge{w->root.get()};
-    WorkerLink link{bridge, *w};
     ResourcePaths paths = resource_paths(dir.path());
-    ShownTexts shown{w->status_line};
-    QList<int> bar_values;
+    RecordedProgress shown;
     DownloadOptions options;
 
     Harness() {
-        w->root->show();
-        if (!QTest::qWaitForWindowExposed(w->root.get()))
-            qWarning("the window was not exposed");
-        shown.texts.clear();
-        QObject::connect(w->progress, &QProgressBar::valueChanged,
-                         [this](int v) { bar_values << v; });
         options.connect_timeout = std::chrono::seconds(5);
         options.stall_timeout = std::chrono::seconds(5);
     }
-    ~Harness() { bridge.close(); }
 
-    // The failure's message, or empty on success. `during` runs on the UI
-    // thread when the bar first moves.
-    QString download(const Json& catalogue, const QString& selection,
-                     const std::function<void()>& during = {}) {
-        w->firmware_var = selection;
-        if (during)
-            QObject::connect(w->progress, &QProgressBar::valueChanged, w->progress, during,
-                             Qt::SingleShotConnection);
-        QString error;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            try {
-                download_firmware(link, catalogue, paths, options);
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        worker.join();
-        QCoreApplication::processEvents();
-        return error;
+    // The failure's message, or empty on success.
+    QString download(const Json& catalogue, const QString& selection) {
+        try {
+            download_firmware(selection, chosen_entry(catalogue, selection), paths.HEX_FILE,
+                              shown.progress(), options);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
     }
 
     std::string stored() const {
@@ -181,7 +151,7 @@ class TestDownload : public QObject {
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware...", "Downloading 40%",
                                              "Downloading 81%", "Downloading 100%"}));
-        QCOMPARE(h.bar_values, QList<int>({40, 81, 100}));
+        QCOMPARE(h.shown.percents, QList<int>({0, 40, 81, 100}));
         QCOMPARE(h.stored(), body_of(10000));
     }
 
@@ -192,7 +162,7 @@ class TestDownload : public QObject {
         h.options.ca_bundle = server.ca_path();
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware..."}));
-        QCOMPARE(h.w->progress->value(), 0);
+        QCOMPARE(h.shown.percents, QList<int>({0}));
         QCOMPARE(h.stored(), body_of(20000));
     }
 
@@ -320,10 +290,10 @@ class TestDownload : public QObject {
         h.options.ca_bundle = server.ca_path();
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(200000));
-        QVERIFY(!h.bar_values.isEmpty());
-        for (int v : h.bar_values)
+        QVERIFY(!h.shown.percents.isEmpty());
+        for (int v : h.shown.percents)
             QVERIFY(v >= 0 && v <= 100);
-        QCOMPARE(h.bar_values.last(), 100);
+        QCOMPARE(h.shown.percents.last(), 100);
     }
 
     void failures_data() {
@@ -404,19 +374,29 @@ class TestDownload : public QObject {
         QCOMPARE(h.stored(), body_of(5000));
     }
 
-    // The user picks another tile while the first build downloads.
-    void selection_is_read_once_at_the_start() {
-        HttpsFixture server(
-            nlohmann::json{{"/a.hex", {{"body", body_of(30000)}, {"piece_delay_s", 0.02}}},
-                           {"/b.hex", {{"body", "other build"}}}});
-        Json catalogue = {{"A", {{"url", server.url("/a.hex")}}},
-                          {"B", {{"url", server.url("/b.hex")}}}};
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
-        QCOMPARE(h.download(catalogue, "A", [&h] { h.w->firmware_var = "B"; }), QString());
-        QCOMPARE(h.w->firmware_var, QStringLiteral("B"));
-        QCOMPARE(h.stored(), body_of(30000));
-        QCOMPARE(server.requests().size(), size_t(1));
+    void chosen_entry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error"); // empty: the entry is found
+        QTest::newRow("listed") << "A"
+                                << "";
+        QTest::newRow("nothing chosen") << ""
+                                        << "No firmware is selected";
+        QTest::newRow("not listed") << "C"
+                                    << "Firmware \"C\" is not in the catalogue";
+        QTest::newRow("not an object") << "N"
+                                       << "Firmware \"N\" is not in the catalogue";
+    }
+    void chosen_entry() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        const Json catalogue = {{"A", {{"url", "https://127.0.0.1:1/a.hex"}}}, {"N", "text"}};
+        try {
+            const Json& entry = ::chosen_entry(catalogue, name);
+            QVERIFY2(error.isEmpty(), "should have failed");
+            QCOMPARE(&entry, &catalogue["A"]);
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
     }
 };
 

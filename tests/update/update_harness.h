@@ -8,6 +8,7 @@
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
 #include "update/update.h"
+#include "window/outcome_box.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

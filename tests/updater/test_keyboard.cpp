@@ -3,12 +3,12 @@
 // after the outcome box. Run on the offscreen platform, where a window is
 // activated as soon as it shows, and on a virtual X screen without a window
 // manager, where it is activated only when asked.
-#include "catalogue/tiles.h"
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "updater/startup.h"
 #include "window/status.h"
+#include "window/tiles.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "catalogue/tiles.h"
 #include "support/window_harness.h"
 #include "window/status.h"
+#include "window/tiles.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "window/device_pixels.h"
 #include "window/status.h"
+#include "window/theme.h"
 #include "window/wrapped_label.h"
 
 #include <QAccessible>
@@ -17,11 +18,11 @@
 
 namespace {
 
-const QColor TILE_BG("#2b2b2b");
-const QColor ACCENT("#005A9E");
-const QColor TITLE_TEXT("white");
-const QColor DESCRIPTION_TEXT("#cccccc");
-const QColor FOCUS_RING("white");
+const QColor TILE_BG(theme::TILE_BG);
+const QColor ACCENT(theme::ACCENT);
+const QColor TITLE_TEXT(theme::TEXT);
+const QColor DESCRIPTION_TEXT(theme::DESCRIPTION_TEXT);
+const QColor FOCUS_RING(theme::TEXT);
 
 constexpr int PAD_X = 10;      // pixels between border and text, left and right
 constexpr int PAD_Y = 8;       // pixels above the title and below the description
@@ -131,11 +132,7 @@ Label* tile_label(const QString& text, const QFont& font, const QColor& colour, 
     auto* label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText); // catalogue text is never markup
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, TILE_BG);
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    fill(label, TILE_BG, colour);
     return label;
 }
 
