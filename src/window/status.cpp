@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "tiles.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
@@ -85,9 +87,14 @@ void enable_update_btn(Window& w) {
 }
 
 void disable_update_btn(Window& w) {
-    // Qt would hand the focus on to the close button, where one more Return
-    // ends the program during the update; it goes back to the tiles instead.
-    if (w.update_btn->hasFocus())
+    // While the update runs the focus rests on the build being installed.
+    // Qt would hand it on to the close button, where one more Return ends
+    // the program during the update: without a chosen tile it goes back to
+    // the element before the button.
+    const QWidget* focus = w.root->focusWidget();
+    const bool on_button = focus == w.update_btn;
+    const bool on_tiles = focus != nullptr && focus->parentWidget() == w.firmware_frame;
+    if ((on_button || on_tiles) && !focus_chosen_tile(w) && on_button)
         if (QWidget* previous = previous_tab_stop(w.update_btn))
             previous->setFocus(Qt::BacktabFocusReason);
     w.update_btn->setEnabled(false);

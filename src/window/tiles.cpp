@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -39,6 +40,9 @@ class TilePanel : public QFrame {
 
     std::function<void()> on_choose;
     bool chosen = false; // outlined in the accent colour
+    // The focus shows as a ring only where the keyboard moved it, not where
+    // a mouse press did.
+    bool ring = false;
 
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -47,7 +51,7 @@ class TilePanel : public QFrame {
         fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
         painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
         // A ring inside the border, which keeps its two colours.
-        if (hasFocus()) {
+        if (hasFocus() && ring) {
             const QRect ring =
                 rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
             painter.fillRect(ring, FOCUS_RING);
@@ -56,12 +60,17 @@ class TilePanel : public QFrame {
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
+        ring = false; // also on the tile that had the focus already
         if (event->button() == Qt::LeftButton)
             on_choose();
         else
             QFrame::mousePressEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
+        if (!ring) { // the keyboard is in use now: show where it is
+            ring = true;
+            update();
+        }
         const int key = event->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
             on_choose();
@@ -69,6 +78,7 @@ class TilePanel : public QFrame {
             QFrame::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
+        ring = event->reason() != Qt::MouseFocusReason;
         update();
         QFrame::focusInEvent(event);
     }
@@ -205,6 +215,22 @@ TileBatch::~TileBatch() {
     // the window is activated, so the keyboard starts here either way.
     if (auto* first = frame->findChild<TilePanel*>(QString(), Qt::FindDirectChildrenOnly))
         first->setFocus(Qt::OtherFocusReason);
+}
+
+bool focus_chosen_tile(Window& w) {
+    const auto tiles =
+        w.firmware_frame->findChildren<TilePanel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto chosen = std::find_if(tiles.begin(), tiles.end(), [](auto* t) { return t->chosen; });
+    if (chosen == tiles.end())
+        return false;
+    QWidget* focus = w.root->focusWidget();
+    if (focus == *chosen)
+        return true;
+    // The ring stays as it was: a tile the mouse focused has none.
+    const auto* focused_tile = dynamic_cast<const TilePanel*>(focus);
+    const bool ring = focused_tile == nullptr || focused_tile->ring;
+    (*chosen)->setFocus(ring ? Qt::BacktabFocusReason : Qt::MouseFocusReason);
+    return true;
 }
 
 QColor tile_border_colour(const QWidget* tile) {

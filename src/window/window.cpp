@@ -240,6 +240,9 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
     button->setObjectName(QStringLiteral("update_btn"));
     button->setFont(ui_font(12, true));
     button->setFlat(true);
+    // Reached by Tab; a click leaves the focus where it was, on the chosen
+    // tile, which is where it rests while the update runs.
+    button->setFocusPolicy(Qt::TabFocus);
     press_on_return(button);
     // A flat button draws black text unless told otherwise. The focus shows
     // as a white ring at the edge, plain on the accent blue and the column.
