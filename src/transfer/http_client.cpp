@@ -103,6 +103,9 @@ void set_request(CURL* curl, const HttpRequest& request, Transfer& transfer, cha
     set_option(curl, CURLOPT_MAXREDIRS, HTTP_MAX_REDIRECTS);
     set_option(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can undo
     set_option(curl, CURLOPT_USERAGENT, USER_AGENT);
+    // Asked now, before the connection: the request waits for the answer.
+    if (const std::optional<std::string> proxy = system_proxy(request.url))
+        set_option(curl, CURLOPT_PROXY, proxy->c_str());
     set_option(curl, CURLOPT_WRITEFUNCTION, &on_body_piece);
     set_option(curl, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
 }
@@ -133,12 +136,16 @@ std::string proxy_refusal(long status) {
 class Exchange {
   public:
     Exchange(const HttpRequest& request, HttpHeadersHandler on_headers, HttpPieceHandler on_piece)
-        : transfer_{curl_.get(), std::move(on_headers), std::move(on_piece), false, nullptr},
-          proxy_(request.url) {
+        : transfer_{curl_.get(), std::move(on_headers), std::move(on_piece), false, nullptr} {
         try {
             if (!curl_ || !multi_)
                 throw std::runtime_error("Could not start a network request");
             set_request(curl_.get(), request, transfer_, error_text_);
+            const CURLMcode code = curl_multi_add_handle(multi_.get(), curl_.get());
+            if (code != CURLM_OK)
+                throw std::runtime_error(std::string("Could not start a network request: ") +
+                                         curl_multi_strerror(code));
+            added_ = true;
         } catch (...) {
             failure_ = std::current_exception();
             done_ = true;
@@ -157,11 +164,6 @@ class Exchange {
     // connection to a near server is up as soon as it is asked for, and the
     // TLS hello can follow it in the same call.
     void advance() noexcept {
-        if (!added_ && !done_) {
-            if (!proxy_.ready())
-                return; // the connection waits for the system's proxy
-            start();
-        }
         for (int round = 0; round < MAX_ROUNDS && !done_; ++round) {
             perform();
             int ready = 0;
@@ -173,8 +175,6 @@ class Exchange {
 
     // Waits for the rest; throws whatever failed, from the first step on.
     void finish() {
-        if (!added_ && !done_)
-            start();
         for (advance(); !done_; advance())
             wait();
         if (failure_)
@@ -187,21 +187,6 @@ class Exchange {
     }
 
   private:
-    void start() noexcept {
-        try {
-            if (const std::optional<std::string> proxy = proxy_.get())
-                set_option(curl_.get(), CURLOPT_PROXY, proxy->c_str());
-            const CURLMcode code = curl_multi_add_handle(multi_.get(), curl_.get());
-            if (code != CURLM_OK)
-                throw std::runtime_error(std::string("Could not start a network request: ") +
-                                         curl_multi_strerror(code));
-            added_ = true;
-        } catch (...) {
-            failure_ = std::current_exception();
-            done_ = true;
-        }
-    }
-
     void perform() noexcept {
         int running = 0;
         const CURLMcode code = curl_multi_perform(multi_.get(), &running);
@@ -232,7 +217,6 @@ class Exchange {
     CurlHandle curl_{curl_easy_init(), &curl_easy_cleanup};
     CurlMulti multi_{curl_multi_init(), &curl_multi_cleanup};
     Transfer transfer_;
-    SystemProxyQuery proxy_;
     char error_text_[CURL_ERROR_SIZE] = {};
     bool added_ = false;
     bool done_ = false;

@@ -48,8 +48,10 @@ bool environment_names_proxy(std::string_view scheme) {
     return non_empty_variable("all_proxy") || non_empty_variable("ALL_PROXY");
 }
 
+namespace {
+
 // What a query's caller and its thread share.
-struct SystemProxyQuery::State {
+struct Query {
     std::mutex mutex;
     std::condition_variable answered;
     std::optional<std::string> proxy;
@@ -57,47 +59,35 @@ struct SystemProxyQuery::State {
     bool given_up = false;
 };
 
-SystemProxyQuery::SystemProxyQuery(const std::string& url)
-    : state_(std::make_shared<State>()), deadline_(std::chrono::steady_clock::now() + PAC_LIMIT) {
-    const std::string scheme = url.substr(0, url.find("://"));
-    if (environment_names_proxy(scheme) || stuck > 0) {
-        state_->done = true;
-        return;
+void ask(const std::shared_ptr<Query>& query, const std::string& url) {
+    std::optional<std::string> proxy;
+    try {
+        proxy = ask_system_proxy(url);
+    } catch (...) {
+        // the system could not be asked
     }
-    std::thread([state = state_, url] {
-        std::optional<std::string> proxy;
-        try {
-            proxy = ask_system_proxy(url);
-        } catch (...) {
-            // the system could not be asked
-        }
-        const std::scoped_lock lock(state->mutex);
-        state->proxy = std::move(proxy);
-        state->done = true;
-        if (state->given_up)
-            --stuck;
-        state->answered.notify_all();
-    }).detach();
+    const std::scoped_lock lock(query->mutex);
+    query->proxy = std::move(proxy);
+    query->done = true;
+    if (query->given_up)
+        --stuck;
+    query->answered.notify_all();
 }
 
-bool SystemProxyQuery::ready() const {
-    const std::scoped_lock lock(state_->mutex);
-    return state_->done || std::chrono::steady_clock::now() >= deadline_;
-}
-
-std::optional<std::string> SystemProxyQuery::get() {
-    std::unique_lock lock(state_->mutex);
-    if (state_->answered.wait_until(lock, deadline_, [this] { return state_->done; }))
-        return state_->proxy;
-    if (!state_->given_up) {
-        state_->given_up = true;
-        ++stuck;
-    }
-    return std::nullopt;
-}
+} // namespace
 
 std::optional<std::string> system_proxy(const std::string& url) {
-    return SystemProxyQuery(url).get();
+    const std::string scheme = url.substr(0, url.find("://"));
+    if (environment_names_proxy(scheme) || stuck > 0)
+        return std::nullopt;
+    auto query = std::make_shared<Query>();
+    std::thread([query, url] { ask(query, url); }).detach();
+    std::unique_lock lock(query->mutex);
+    if (query->answered.wait_for(lock, PAC_LIMIT, [&query] { return query->done; }))
+        return std::move(query->proxy);
+    query->given_up = true;
+    ++stuck;
+    return std::nullopt;
 }
 
 bool system_proxy_abandoned() {

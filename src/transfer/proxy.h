@@ -7,8 +7,6 @@
 // a PAC file, which Qt's query there does not set.
 #pragma once
 
-#include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,25 +18,8 @@ bool environment_names_proxy(std::string_view scheme);
 // The proxy to set for `url`, as "scheme://host:port", or nothing when the
 // request should be left to libcurl's own rules: the environment names a
 // proxy, the system names none or this host bypasses it, the system could
-// not be asked, or it gave no answer within the limit for a PAC file.
-// Asked on a thread of its own from the moment this is made, so that the
-// caller can go on meanwhile.
-class SystemProxyQuery {
-  public:
-    explicit SystemProxyQuery(const std::string& url);
-    // Whether get() would return at once.
-    [[nodiscard]] bool ready() const;
-    // Waits for the answer, up to the limit from when the query was made.
-    std::optional<std::string> get();
-
-    struct State;
-
-  private:
-    std::shared_ptr<State> state_;
-    std::chrono::steady_clock::time_point deadline_;
-};
-
-// The same, waited for.
+// not be asked, or it gave no answer within the limit for a PAC file (the
+// query has a thread of its own, which is left to end by itself then).
 std::optional<std::string> system_proxy(const std::string& url);
 
 // Whether a query was given up at its limit and has not returned: Qt's own
