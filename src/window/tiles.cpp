@@ -182,7 +182,8 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
     QAccessible::installFactory(tile_accessible); // once: Qt keeps each factory once
     TilePanel* tile = build_panel(name, description, w.firmware_frame);
-    tile->on_choose = [&w, tile, name] { // select
+    // Choosing: this build becomes the selection, and its tile alone is outlined.
+    tile->on_choose = [&w, tile, name] {
         w.firmware_var = name;
         for (auto* other : w.firmware_frame->findChildren<TilePanel*>(Qt::FindDirectChildrenOnly))
             if (other != tile)

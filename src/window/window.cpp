@@ -119,7 +119,8 @@ class TitleBar : public QWidget {
     explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override { // start_move
+    // Where the press fell, for the drag; the system's move when it has one.
+    void mousePressEvent(QMouseEvent* event) override {
         dragging_ = false;
         if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
             return;
@@ -128,7 +129,8 @@ class TitleBar : public QWidget {
         dragging_ = !handle || !handle->startSystemMove();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (dragging_ && (event->buttons() & Qt::LeftButton)) // move_window
+        // The window follows the pointer, the pressed point staying under it.
+        if (dragging_ && (event->buttons() & Qt::LeftButton))
             window_->move(event->globalPosition().toPoint() - offset_);
     }
     void mouseReleaseEvent(QMouseEvent* /*event*/) override { dragging_ = false; }
@@ -181,7 +183,7 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
     return bar;
 }
 
-// Element 1 of the column, or null when there is no logo.
+// The logo at the top of the column, or null when there is none.
 QLabel* build_logo(const QImage& image, QWidget* parent) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;

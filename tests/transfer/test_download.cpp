@@ -1,10 +1,10 @@
 #include "common/paths.h"
+#include "support/digest.h"
 #include "support/https_fixture.h"
 #include "support/recording_progress.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,12 +22,6 @@ std::string body_of(int size) {
     return body;
 }
 
-QString sha256(const std::string& data) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256)
-            .toHex());
-}
-
 // A resource directory and the download's reports; the download runs on
 // this thread, as nothing in it needs a window.
 struct Harness {
@@ -39,6 +33,10 @@ struct Harness {
     Harness() {
         options.connect_timeout = std::chrono::seconds(5);
         options.stall_timeout = std::chrono::seconds(5);
+    }
+    // Trusting `server`'s authority.
+    explicit Harness(const HttpsFixture& server) : Harness() {
+        options.ca_bundle = server.ca_path();
     }
 
     // The failure's message, or empty on success.
@@ -146,8 +144,7 @@ class TestDownload : public QObject {
 
     void percent_steps_follow_the_pieces() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(10000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware...", "Downloading 40%",
                                              "Downloading 81%", "Downloading 100%"}));
@@ -158,8 +155,7 @@ class TestDownload : public QObject {
     void no_content_length_shows_no_percentage() {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(20000)}, {"content_length", nullptr}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware..."}));
         QCOMPARE(h.shown.percents, QList<int>({0}));
@@ -181,8 +177,7 @@ class TestDownload : public QObject {
         QFETCH(QString, error);
         QFETCH(bool, verifies);
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), digest), "Build"), error);
         QCOMPARE(h.shown.texts.contains("Verifying firmware..."), verifies);
         QCOMPARE(h.stored(), body_of(5000));
@@ -191,8 +186,7 @@ class TestDownload : public QObject {
     void error_page_is_stored_then_fails_verification() {
         const std::string page = "<html><body>Not Found</body></html>";
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"status", 404}, {"body", page}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), sha256(body_of(10))), "Build"),
                  QStringLiteral("Firmware verification failed"));
         QCOMPARE(h.stored(), page);
@@ -203,8 +197,7 @@ class TestDownload : public QObject {
     void redirect_is_followed() {
         HttpsFixture server(nlohmann::json{{"/old.hex", {{"redirect_to", "{https}/fw.hex"}}},
                                            {"/fw.hex", {{"body", body_of(3000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/old.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(3000));
         QCOMPARE(h.shown.texts.last(), QStringLiteral("Downloading 100%"));
@@ -216,8 +209,7 @@ class TestDownload : public QObject {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
         const ProxyFixture proxy;
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(5000));
         QCOMPARE(proxy.requests().size(), std::size_t{1});
@@ -228,8 +220,7 @@ class TestDownload : public QObject {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
         const ProxyFixture proxy(407);
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("proxy server asks for a user name and password"),
                  qPrintable(error));
@@ -250,8 +241,7 @@ class TestDownload : public QObject {
             routes["/hop" + std::to_string(i)] = {{"redirect_to", "/hop" + std::to_string(i + 1)}};
         routes["/hop" + std::to_string(hops)] = {{"body", body_of(3000)}};
         server_->set_routes(routes);
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         const QString error = h.download(catalogue_with(server_->url("/hop0")), "Build");
         if (fails) {
             QVERIFY2(error.contains("redirects", Qt::CaseInsensitive), qPrintable(error));
@@ -272,8 +262,7 @@ class TestDownload : public QObject {
     void empty_body_is_stored() {
         QFETCH(Json, route);
         server_->set_routes(nlohmann::json{{"/fw.hex", route}});
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         QFile old(h.paths.HEX_FILE);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the last build");
@@ -286,8 +275,7 @@ class TestDownload : public QObject {
     void gzip_body_is_stored_decoded_and_percent_stays_in_range() {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(200000)}, {"gzip", true}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(200000));
         QVERIFY(!h.shown.percents.isEmpty());
@@ -302,18 +290,18 @@ class TestDownload : public QObject {
         QTest::newRow("connection reset mid-body")
             << Json{{"body", body_of(50000)}, {"drop_after_bytes", 20000}} << "reset";
         QTest::newRow("stalls mid-body")
-            << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "";
+            << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "Operation too slow";
         QTest::newRow("content-length not a number")
             << Json{{"body", "abc"}, {"content_length", "three"}} << "content-length";
-        QTest::newRow("redirect to file") << Json{{"redirect_to", "file:///etc/passwd"}} << "";
+        QTest::newRow("redirect to file")
+            << Json{{"redirect_to", "file:///etc/passwd"}} << "Protocol \"file\" not supported";
         QTest::newRow("redirect loop") << Json{{"redirect_to", "/fw.hex"}} << "redirects";
     }
     void failures() {
         QFETCH(Json, route);
         QFETCH(QString, error_contains);
         server_->set_routes(nlohmann::json{{"/fw.hex", route}});
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         h.options.stall_timeout = std::chrono::seconds(2);
         const QString error = h.download(catalogue_with(server_->url("/fw.hex")), "Build");
         QVERIFY2(!error.isEmpty(), "the download should have failed");
@@ -327,7 +315,8 @@ class TestDownload : public QObject {
         QTest::newRow("no url") << Json{{"description", "x"}} << "no download address";
         QTest::newRow("url not text") << Json{{"url", 12}} << "no download address";
         QTest::newRow("not a URL") << Json{{"url", "not a url"}} << "not a valid URL";
-        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}} << "";
+        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}}
+                                  << "The download address of \"Build\" is not a valid URL";
         QTest::newRow("digest not text")
             << Json{{"url", "https://127.0.0.1:1/x"}, {"sha256", 5}} << "not text";
     }
@@ -343,8 +332,7 @@ class TestDownload : public QObject {
 
     void unwritable_firmware_file_fails_with_platform_message() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QVERIFY(QDir().mkpath(h.paths.HEX_FILE)); // a directory stands where the file goes
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("Could not create the firmware file"), qPrintable(error));
@@ -353,8 +341,7 @@ class TestDownload : public QObject {
 
     void nowhere_to_keep_the_file_fails_before_the_request() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         h.paths.HEX_FILE.clear(); // no cache location and no writable program directory
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("no folder for the firmware file"), qPrintable(error));
@@ -365,8 +352,7 @@ class TestDownload : public QObject {
     // which a new user does not have yet.
     void creates_the_cache_directory_it_needs() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         const QString cache = h.dir.filePath("home/.cache/Korvane/updater");
         h.paths = resource_paths(h.dir.filePath("no-such-program-dir"), cache);
         QCOMPARE(h.paths.HEX_FILE, QDir::toNativeSeparators(cache + "/firmware.hex"));
