@@ -1,10 +1,10 @@
 // Runs the updater's firmware download once, as the update worker does, for
 // bench/download.py to time and measure:
 //   bench_download URL CA_FILE RESOURCE_DIR
+#include "common/paths.h"
 #include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/paths.h"
 #include "window/status.h"
 
 #include <QApplication>

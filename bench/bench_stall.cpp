@@ -11,10 +11,10 @@
 // Last, the time the UI thread was ready to run but waited for a CPU: in all,
 // and during the most delayed probe.
 #include "bench_support.h"
+#include "common/paths.h"
 #include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/paths.h"
 #include "window/status.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "transfer/download.h"
-#include "window/status.h"
+#include "update/window_progress.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-// Starts the download of the selected build; when it ends, `at_end` runs on
+// Starts the download of the build "bench", reporting to the window as the
+// update does; when it ends, `at_end` runs on
 // the worker and the event loop is told to quit. `failed` is set when the
 // download failed (its message goes to standard error). Join the thread
 // after the event loop has returned.
@@ -22,7 +23,9 @@ inline std::thread start_download(
     return std::thread([&link, &catalogue, &paths, &failed, ca_bundle = std::move(ca_bundle),
                         at_end = std::move(at_end)] {
         try {
-            download_firmware(link, catalogue, paths, {.ca_bundle = ca_bundle});
+            const QString name = chosen_firmware(link);
+            download_firmware(name, chosen_entry(catalogue, name), paths.HEX_FILE,
+                              window_progress(link), {.ca_bundle = ca_bundle});
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             failed = true;

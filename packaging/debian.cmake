@@ -5,13 +5,9 @@
 # udev rule for the device, and the documents
 # Debian expects.
 
-set(program_dir lib/korvane-updater)
-# The program must know this directory is the package manager's, or root
-# (sudo korvane-updater) would write the firmware file into it.
-if(UPDATER_PACKAGING AND NOT UPDATER_PACKAGE_DIR STREQUAL "usr/${program_dir}")
-    message(FATAL_ERROR "UPDATER_PACKAGE_DIR must be usr/${program_dir} for the Debian package "
-                        "(the package preset sets it)")
-endif()
+# The program knows this directory is the package manager's (CMakeLists.txt),
+# or root (sudo korvane-updater) would write the firmware file into it.
+set(program_dir ${DEBIAN_PROGRAM_DIR})
 set(doc_dir share/doc/korvane-updater)
 set(staged ${CMAKE_CURRENT_BINARY_DIR}/deb)
 file(MAKE_DIRECTORY ${staged})

@@ -1,7 +1,7 @@
 #include "catalogue.h"
 
-#include "tiles.h"
 #include "window/status.h"
+#include "window/tiles.h"
 
 #include <stdexcept>
 #include <utility>

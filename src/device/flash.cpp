@@ -22,17 +22,14 @@ constexpr std::chrono::milliseconds WATCH_STEP{100};
 const QString ENDED_LINE = QStringLiteral("The programmer stopped responding and was ended.");
 const QString CRASHED_LINE = QStringLiteral("The programmer ended abnormally.");
 
-// Busy from construction to destruction. Stopping goes through the bridge,
-// which throws once the window is gone; there is nothing left to show then.
+// Busy from construction to destruction. Stopping throws once the window is
+// gone; there is nothing left to show then.
 struct BusyBar {
-    WorkerLink& link;
-    explicit BusyBar(WorkerLink& l) : link(l) {
-        set_indeterminate(link);
-        start_busy(link);
-    }
+    const Progress& progress;
+    explicit BusyBar(const Progress& p) : progress(p) { progress.busy(true); }
     ~BusyBar() {
         try {
-            stop_busy(link);
+            progress.busy(false);
         } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
         }
     }
@@ -134,12 +131,12 @@ QStringList programmer_arguments(const ResourcePaths& paths, const QString& port
     };
 }
 
-void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& port,
+void flash_device(const ResourcePaths& paths, const QString& port, const Progress& progress,
                   std::chrono::milliseconds silence_limit) {
-    log(link, QStringLiteral("Flashing firmware..."));
+    progress.log(QStringLiteral("Flashing firmware..."));
     std::optional<QString> failure;
     {
-        const BusyBar busy(link);
+        const BusyBar busy(progress);
         failure = run_programmer(paths, port, silence_limit);
     }
     if (failure)

@@ -1,10 +1,10 @@
 // Writing the firmware file into the device through avrdude, which talks to
-// the bootloader on the given port. The progress bar shows its busy animation
+// the bootloader on the given port. The progress shows its busy animation
 // while the tool runs.
 #pragma once
 
-#include "window/paths.h"
-#include "window/status.h"
+#include "common/paths.h"
+#include "common/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,6 @@ QStringList programmer_arguments(const ResourcePaths& paths, const QString& port
 // when it cannot start, with its standard error when it exits with a status
 // other than 0, and with its standard error and a line of explanation when
 // it crashed or had to be ended: a DetailedFailure, whose details say what it
-// means when the tool could not open the port. Update worker only.
-void flash_device(WorkerLink& link, const ResourcePaths& paths, const QString& port,
+// means when the tool could not open the port. Blocks while the tool runs.
+void flash_device(const ResourcePaths& paths, const QString& port, const Progress& progress,
                   std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT);

@@ -1,8 +1,6 @@
 #include "download.h"
 
 #include "http_client.h"
-#include "window/paths.h"
-#include "window/status.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,17 +17,6 @@ using Json = nlohmann::ordered_json;
 
 std::runtime_error failure(const QString& message) {
     return std::runtime_error(message.toStdString());
-}
-
-// The catalogue entry of the build chosen now, read once on the UI thread.
-const Json& selected_entry(WorkerLink& link, const Json& firmware_data, QString& name) {
-    name = link.run([](Window& w) { return w.firmware_var; });
-    if (name.isEmpty())
-        throw failure(QStringLiteral("No firmware is selected"));
-    const auto entry = firmware_data.find(name.toStdString());
-    if (entry == firmware_data.end() || !entry->is_object())
-        throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
-    return *entry;
 }
 
 std::string download_url(const Json& entry, const QString& name) {
@@ -59,14 +46,12 @@ QString expected_digest(const Json& entry, const QString& name) {
 // same steps however the data arrives.
 class FirmwareWriter {
   public:
-    FirmwareWriter(WorkerLink& link, const QString& path) : link_(link), file_(path) {}
+    FirmwareWriter(const Progress& progress, const QString& path)
+        : progress_(progress), file_(path) {}
 
     void start(qint64 total) {
         total_ = total;
-        link_.run([](Window& w) {
-            set_determinate(w);
-            set_progress(w, 0);
-        });
+        progress_.percent(0, {});
         // The user's cache directory, where an installed program keeps the
         // file, may not exist yet.
         QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
@@ -117,14 +102,10 @@ class FirmwareWriter {
         if (percent == shown_)
             return;
         shown_ = percent;
-        link_.run([percent](Window& w) {
-            set_progress(w, percent);
-            flush(w);
-            log(w, QStringLiteral("Downloading %1%").arg(percent));
-        });
+        progress_.percent(percent, QStringLiteral("Downloading %1%").arg(percent));
     }
 
-    WorkerLink& link_;
+    const Progress& progress_;
     QFile file_;
     std::string piece_;
     qint64 total_ = 0;
@@ -171,10 +152,17 @@ bool verify_firmware(const QString& path, const QString& expected_hash) {
     return QString::fromLatin1(digest.result().toHex()) == expected_hash.toLower();
 }
 
-void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_data,
-                       const ResourcePaths& paths, const DownloadOptions& options) {
-    QString name;
-    const Json& entry = selected_entry(link, firmware_data, name);
+const Json& chosen_entry(const Json& firmware_data, const QString& name) {
+    if (name.isEmpty())
+        throw failure(QStringLiteral("No firmware is selected"));
+    const auto entry = firmware_data.find(name.toStdString());
+    if (entry == firmware_data.end() || !entry->is_object())
+        throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
+    return *entry;
+}
+
+void download_firmware(const QString& name, const Json& entry, const QString& hex_file,
+                       const Progress& progress, const DownloadOptions& options) {
     const HttpRequest request{.url = download_url(entry, name),
                               .protocols = "http,https",
                               .ca_bundle = options.ca_bundle,
@@ -182,12 +170,12 @@ void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_
                               .stall_timeout = options.stall_timeout};
     const QString digest = expected_digest(entry, name);
 
-    log(link, QStringLiteral("Downloading firmware..."));
-    if (paths.HEX_FILE.isEmpty())
+    progress.log(QStringLiteral("Downloading firmware..."));
+    if (hex_file.isEmpty())
         throw failure(QStringLiteral("There is no folder for the firmware file: the program's "
                                      "own folder may not be written to, and the system names no "
                                      "cache folder for this user."));
-    FirmwareWriter writer(link, paths.HEX_FILE);
+    FirmwareWriter writer(progress, hex_file);
     http_get(
         request,
         [&](const HttpHeaders& headers) {
@@ -198,7 +186,7 @@ void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_
 
     if (digest.isEmpty())
         return;
-    log(link, QStringLiteral("Verifying firmware..."));
-    if (!verify_firmware(paths.HEX_FILE, digest))
+    progress.log(QStringLiteral("Verifying firmware..."));
+    if (!verify_firmware(hex_file, digest))
         throw failure(QStringLiteral("Firmware verification failed"));
 }

@@ -2,14 +2,13 @@
 // progress, and checks the file against the catalogue's SHA-256 digest.
 #pragma once
 
+#include "common/progress.h"
+
 #include <QString>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-struct ResourcePaths;
-struct WorkerLink;
 
 // The body is written in pieces of this size; the digest reads blocks of it.
 inline constexpr qint64 PIECE_SIZE = 4096;
@@ -21,11 +20,18 @@ struct DownloadOptions {
     std::chrono::seconds stall_timeout{30};
 };
 
-// Downloads the build that is selected now into paths.HEX_FILE and, when its
-// entry gives a digest, verifies it. Runs on the update worker; throws
-// std::runtime_error with the message for the user.
-void download_firmware(WorkerLink& link, const nlohmann::ordered_json& firmware_data,
-                       const ResourcePaths& paths, const DownloadOptions& options = {});
+// The catalogue entry of the build named `name`; throws when no build is
+// chosen (`name` is empty) or the catalogue has no such entry.
+const nlohmann::ordered_json& chosen_entry(const nlohmann::ordered_json& firmware_data,
+                                           const QString& name);
+
+// Downloads the build `name`, whose catalogue entry is `entry`, into
+// `hex_file` and, when the entry gives a digest, verifies it, reporting
+// through `progress`. Blocks; throws std::runtime_error with the message for
+// the user.
+void download_firmware(const QString& name, const nlohmann::ordered_json& entry,
+                       const QString& hex_file, const Progress& progress,
+                       const DownloadOptions& options = {});
 
 // Whether the SHA-256 of the file equals `expected_hash`, ignoring letter
 // case only. Throws when the file cannot be read.

@@ -3,9 +3,9 @@
 // write the flash, and tell the user how it went in a message box.
 #pragma once
 
+#include "common/paths.h"
 #include "device/ports.h"
 #include "transfer/download.h"
-#include "window/paths.h"
 #include "window/status.h"
 
 #include <chrono>
@@ -34,18 +34,6 @@ struct Updater {
     UpdateContext context;
     std::thread worker;
 };
-
-// A failure's message as the outcome box shows it, with the failure's own
-// details (DetailedFailure) under "Show Details…". avrdude can print
-// thousands of lines, and a box that tall would not fit on the screen: a long
-// message shows its last BOX_MAX_LINES lines, and the whole text follows the
-// failure's details.
-inline constexpr qsizetype BOX_MAX_LINES = 20;
-struct BoxText {
-    QString text;
-    QString details; // empty when there is nothing more to show
-};
-BoxText box_text(const QString& message, const QString& details = {});
 
 // The update button's press: starts update_task on a new worker unless an
 // update is running. UI thread.

@@ -5,10 +5,10 @@
 // the result ends a running update in order.
 #pragma once
 
+#include "common/paths.h"
 #include "device/ports.h"
 #include "update/update.h"
 #include "window/bridge.h"
-#include "window/paths.h"
 #include "window/window.h"
 
 #include <QString>

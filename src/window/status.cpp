@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "tiles.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
@@ -85,30 +87,34 @@ void enable_update_btn(Window& w) {
 }
 
 void disable_update_btn(Window& w) {
-    // Qt would hand the focus on to the close button, where one more Return
-    // ends the program during the update; it goes back to the tiles instead.
-    if (w.update_btn->hasFocus())
+    // While the update runs the focus rests on the build being installed.
+    // Qt would hand it on to the close button, where one more Return ends
+    // the program during the update: without a chosen tile it goes back to
+    // the element before the button.
+    const QWidget* focus = w.root->focusWidget();
+    const bool on_button = focus == w.update_btn;
+    const bool on_tiles = focus != nullptr && focus->parentWidget() == w.firmware_frame;
+    if ((on_button || on_tiles) && !focus_chosen_tile(w) && on_button)
         if (QWidget* previous = previous_tab_stop(w.update_btn))
             previous->setFocus(Qt::BacktabFocusReason);
     w.update_btn->setEnabled(false);
+}
+
+void end_update(Window& w) {
+    enable_update_btn(w);
+    w.update_running = false;
+    w.update_btn->setFocus(Qt::OtherFocusReason);
+    w.root->activateWindow();
 }
 
 void log(WorkerLink& link, const QString& msg) {
     link.run([&msg](Window& w) { log(w, msg); });
 }
 
-void set_indeterminate(WorkerLink& link) {
-    link.run([](Window& w) { set_indeterminate(w); });
-}
-
-void start_busy(WorkerLink& link) {
-    link.run([](Window& w) { start_busy(w); });
-}
-
-void stop_busy(WorkerLink& link) {
-    link.run([](Window& w) { stop_busy(w); });
-}
-
 void disable_update_btn(WorkerLink& link) {
     link.run([](Window& w) { disable_update_btn(w); });
+}
+
+QString chosen_firmware(WorkerLink& link) {
+    return link.run([](Window& w) { return w.firmware_var; });
 }

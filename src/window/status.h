@@ -31,6 +31,12 @@ void enable_update_btn(Window& w);
 // A button that had the keyboard focus hands it back to the element before it.
 void disable_update_btn(Window& w);
 
+// The end of an update, all at once so that no press can fall between: the
+// button enabled, the running flag cleared, and the keyboard back on the
+// button, with the window active again also where no window manager gives
+// it back when the outcome box has gone.
+void end_update(Window& w);
+
 struct WorkerLink {
     UiBridge& bridge;
     Window& window;
@@ -42,7 +48,6 @@ struct WorkerLink {
 };
 
 void log(WorkerLink& link, const QString& msg);
-void set_indeterminate(WorkerLink& link);
-void start_busy(WorkerLink& link);
-void stop_busy(WorkerLink& link);
 void disable_update_btn(WorkerLink& link);
+// The name of the build chosen now (Window::firmware_var).
+QString chosen_firmware(WorkerLink& link);

@@ -2,6 +2,7 @@
 
 #include "device_pixels.h"
 #include "lanczos.h"
+#include "theme.h"
 #include "wrapped_label.h"
 
 #include <QAccessible>
@@ -29,9 +30,9 @@
 
 namespace {
 
-const QColor WHITE("white");
-const QColor CONTENT_BG("#1e1e1e");
-const QColor TITLE_BG("#111111");
+const QColor WHITE(theme::TEXT);
+const QColor CONTENT_BG(theme::CONTENT_BG);
+const QColor TITLE_BG(theme::TITLE_BG);
 
 constexpr int OUTLINE = 1; // pixels of white around the content
 constexpr int TITLE_BAR_H = 36;
@@ -40,14 +41,6 @@ constexpr int BAR_THICKNESS = 14;
 constexpr int STATUS_WRAP = 460;
 constexpr int BUTTON_CHARS = 26;
 constexpr int BUTTON_LINES = 2;
-
-void fill(QWidget* widget, const QColor& background, const QColor& text = WHITE) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 QLabel* make_label(const QString& text, const QFont& font, const QColor& background,
                    QWidget* parent) {
@@ -126,7 +119,8 @@ class TitleBar : public QWidget {
     explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override { // start_move
+    // Where the press fell, for the drag; the system's move when it has one.
+    void mousePressEvent(QMouseEvent* event) override {
         dragging_ = false;
         if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
             return;
@@ -135,7 +129,8 @@ class TitleBar : public QWidget {
         dragging_ = !handle || !handle->startSystemMove();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (dragging_ && (event->buttons() & Qt::LeftButton)) // move_window
+        // The window follows the pointer, the pressed point staying under it.
+        if (dragging_ && (event->buttons() & Qt::LeftButton))
             window_->move(event->globalPosition().toPoint() - offset_);
     }
     void mouseReleaseEvent(QMouseEvent* /*event*/) override { dragging_ = false; }
@@ -164,12 +159,12 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
     press_on_return(close);
     // The focus shows as a white ring at the edge, plain on the dark bar; the
     // border is its room, in the background's colour until then.
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background-color: #111111; border: 2px solid #111111;"
+    close->setStyleSheet(style(QStringLiteral(
+        "QPushButton { color: @text; background-color: @title; border: 2px solid @title;"
         " padding: 2px 4px; outline: none; }"
         "QPushButton:hover, QPushButton:pressed"
-        " { background-color: #c42b1c; border-color: #c42b1c; }"
-        "QPushButton:focus { border-color: white; }"));
+        " { background-color: @close; border-color: @close; }"
+        "QPushButton:focus { border-color: @text; }")));
     QObject::connect(close, &QPushButton::clicked, root, [root] {
         root->close();
         QCoreApplication::quit();
@@ -188,7 +183,7 @@ QWidget* build_title_bar(QWidget* root, QWidget* parent) {
     return bar;
 }
 
-// Element 1 of the column, or null when there is no logo.
+// The logo at the top of the column, or null when there is none.
 QLabel* build_logo(const QImage& image, QWidget* parent) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;
@@ -217,8 +212,9 @@ QProgressBar* build_progress(QWidget* parent) {
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     fusion->setParent(bar);
     bar->setStyle(fusion);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background-color: #2b2b2b; border: none; }"
-                                      "QProgressBar::chunk { background-color: #005A9E; }"));
+    bar->setStyleSheet(
+        style(QStringLiteral("QProgressBar { background-color: @tile; border: none; }"
+                             "QProgressBar::chunk { background-color: @accent; }")));
     bar->setFixedSize(BAR_LENGTH, BAR_THICKNESS);
     bar->setTextVisible(false);
     bar->setRange(0, 100);
@@ -246,13 +242,16 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
     button->setObjectName(QStringLiteral("update_btn"));
     button->setFont(ui_font(12, true));
     button->setFlat(true);
+    // Reached by Tab; a click leaves the focus where it was, on the chosen
+    // tile, which is where it rests while the update runs.
+    button->setFocusPolicy(Qt::TabFocus);
     press_on_return(button);
     // A flat button draws black text unless told otherwise. The focus shows
     // as a white ring at the edge, plain on the accent blue and the column.
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background-color: #005A9E; border: none; outline: none; }"
-        "QPushButton:focus { border: 2px solid white; }"
-        "QPushButton:disabled { color: #a3a3a3; }"));
+    button->setStyleSheet(style(QStringLiteral(
+        "QPushButton { color: @text; background-color: @accent; border: none; outline: none; }"
+        "QPushButton:focus { border: 2px solid @text; }"
+        "QPushButton:disabled { color: @disabled; }")));
     const QFontMetrics metrics(button->font());
     button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
                          BUTTON_LINES * metrics.lineSpacing() + 8);
@@ -299,14 +298,14 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
     scroll->setFocusPolicy(Qt::NoFocus);
     // Shown only when the tiles overflow the column, in the window's dark
     // colours rather than the platform's.
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: #1e1e1e; width: 10px; margin: 0; border: none; }"
-        "QScrollBar::handle:vertical { background: #cccccc; min-height: 24px;"
-        " border: 3px solid #1e1e1e; border-radius: 5px; }"
+    scroll->verticalScrollBar()->setStyleSheet(style(QStringLiteral(
+        "QScrollBar:vertical { background: @content; width: 10px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: @description; min-height: 24px;"
+        " border: 3px solid @content; border-radius: 5px; }"
         "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
-        " { background: #005A9E; }"
+        " { background: @accent; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")));
     fill(scroll->viewport(), CONTENT_BG);
 
     w.firmware_frame = new QWidget;

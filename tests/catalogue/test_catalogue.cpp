@@ -1,7 +1,7 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/tiles.h"
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
+#include "window/tiles.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,21 +3,16 @@
 #include "device/diagnosis.h"
 #include "device/flash.h"
 #include "support/device_simulator.h"
-#include "support/window_harness.h"
+#include "support/recording_progress.h"
 
-#include <QCoreApplication>
-#include <QLabel>
 #include <QProcess>
-#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -55,23 +50,19 @@ struct Run {
     QString details; // the failure's, for the box's "Show Details…"
 };
 
-// Runs `steps` on a worker beside a real window, as the update does; notes
-// how flash_device failed, and whether it left the bar at rest.
-template <typename Steps> Run beside_window(Steps steps) {
-    const auto w = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge(w->root.get());
-    WorkerLink link{bridge, *w};
+// Runs `steps` as the update does; notes how flash_device failed, and
+// whether it turned the busy animation on for the tool and off again.
+template <typename Steps> Run recorded(Steps steps) {
+    RecordedProgress shown;
+    const Progress progress = shown.progress();
     Run run;
-    on_worker([&] {
-        try {
-            steps(link, run);
-        } catch (const DetailedFailure& e) {
-            run.failure = QString::fromStdString(e.what());
-            run.details = e.details;
-        }
-    });
-    bridge.close();
-    if (w->progress->maximum() != 100 || !w->progress_indeterminate)
+    try {
+        steps(progress, run);
+    } catch (const DetailedFailure& e) {
+        run.failure = QString::fromStdString(e.what());
+        run.details = e.details;
+    }
+    if (shown.busy != QList<bool>{true, false})
         run.failure = run.failure.value_or("") + "\n(bar not at rest)";
     return run;
 }
@@ -80,14 +71,14 @@ template <typename Steps> Run beside_window(Steps steps) {
 // bootloader, flash on the port found.
 Run update_device(const SerialPorts& ports, const ResourcePaths& paths,
                   std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT) {
-    return beside_window([&](WorkerLink& link, Run& run) {
+    return recorded([&](const Progress& progress, Run& run) {
         run.device = find_device(ports);
         if (!run.device)
             return;
         const std::set<QString> old_ports = get_ports(ports);
         trigger_bootloader(ports, *run.device);
         run.bootloader = wait_for_new_port(ports, old_ports, WAIT_LIMIT);
-        flash_device(link, paths, run.bootloader.value_or(*run.device), silence_limit);
+        flash_device(paths, run.bootloader.value_or(*run.device), progress, silence_limit);
     });
 }
 
@@ -265,8 +256,9 @@ class TestAvrdude : public QObject {
         const Resources res(read_file(FIRMWARE_HEX));
         QVERIFY2(as_ordinary_user(res), "avrdude cannot be run as nobody (setpriv, util-linux)");
 
-        const Run run = beside_window(
-            [&](WorkerLink& link, Run&) { flash_device(link, res.paths, pty.path, 10s); });
+        const Run run = recorded([&](const Progress& progress, Run&) {
+            flash_device(res.paths, pty.path, progress, 10s);
+        });
         QVERIFY(run.failure);
         QVERIFY2(run.failure->contains("cannot open port " + pty.path + ": " + reason),
                  qPrintable(*run.failure));

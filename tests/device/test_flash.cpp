@@ -1,34 +1,15 @@
 #include "device/flash.h"
+#include "support/recording_progress.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <optional>
-#include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs `body` on a real second thread while the UI thread keeps its event
-// loop going; `each_turn` runs on the UI thread between event rounds.
-template <typename F, typename G> void on_worker(F body, G each_turn) {
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        body();
-        done = true;
-    });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        each_turn();
-    }
-    worker.join();
-}
 
 // A resource directory whose programmer is a shell script standing in for
 // avrdude. Every fake first records its argument vector in `argv`, one item
@@ -63,41 +44,26 @@ struct FakeTool {
 
 struct Outcome {
     std::optional<QString> failure; // the message, or nothing on success
-    bool busy_seen = false;         // the bar animated while the tool ran
+    RecordedProgress shown;
 };
 
-Outcome flash(Window& w, const ResourcePaths& paths, const QString& port,
+Outcome flash(const ResourcePaths& paths, const QString& port,
               std::chrono::milliseconds limit = PROGRAMMER_SILENCE_LIMIT) {
     Outcome outcome;
-    UiBridge bridge(w.root.get());
-    WorkerLink link{bridge, w};
-    on_worker(
-        [&] {
-            try {
-                flash_device(link, paths, port, limit);
-            } catch (const std::runtime_error& e) {
-                outcome.failure = QString::fromStdString(e.what());
-            }
-        },
-        [&] { outcome.busy_seen = outcome.busy_seen || w.progress->maximum() == 0; });
-    bridge.close();
+    try {
+        flash_device(paths, port, outcome.shown.progress(), limit);
+    } catch (const std::runtime_error& e) {
+        outcome.failure = QString::fromStdString(e.what());
+    }
     return outcome;
 }
 
-std::unique_ptr<Window> window() {
-    return build_window(QString(), QSize(1366, 768));
-}
-
-// After every outcome: the text shown, the animation stopped, the bar at rest
-// in indeterminate mode, drawn as a window that never animated draws it.
-void check_bar_at_rest(const Window& w) {
-    QCOMPARE(w.status_line->text(), QStringLiteral("Flashing firmware..."));
-    QVERIFY(w.progress_indeterminate);
-    QCOMPARE(w.progress->minimum(), 0);
-    QCOMPARE(w.progress->maximum(), 100);
-    const auto resting = window();
-    set_indeterminate(*resting);
-    QCOMPARE(w.progress->grab().toImage(), resting->progress->grab().toImage());
+// After every outcome: the text shown, and the busy animation turned on for
+// the run and off again after it.
+void check_bar_at_rest(const Outcome& outcome) {
+    QCOMPARE(outcome.shown.texts, QStringList{"Flashing firmware..."});
+    QCOMPARE(outcome.shown.busy, (QList<bool>{true, false}));
+    QVERIFY(outcome.shown.percents.isEmpty());
 }
 
 } // namespace
@@ -127,8 +93,7 @@ class TestFlash : public QObject {
         QFETCH(QString, dir_name);
         QFETCH(QString, port);
         FakeTool tool("exit 0", dir_name);
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, port);
+        const Outcome outcome = flash(tool.paths, port);
         QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
         const QString dir = tool.dir;
         QCOMPARE(tool.recorded_argv(), (QStringList{
@@ -175,12 +140,11 @@ class TestFlash : public QObject {
         QFETCH(bool, fails);
         QFETCH(QString, message);
         FakeTool tool(body);
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        const Outcome outcome = flash(tool.paths, "COM3");
         QCOMPARE(outcome.failure.has_value(), fails);
         if (fails)
             QCOMPARE(*outcome.failure, message);
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
     void tool_that_cannot_start_data() {
@@ -197,20 +161,25 @@ class TestFlash : public QObject {
             QFile::setPermissions(tool.paths.AVRDUDE_PATH, QFile::ReadOwner | QFile::WriteOwner);
         else
             QFile::remove(tool.paths.AVRDUDE_PATH);
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        const Outcome outcome = flash(tool.paths, "COM3");
         QVERIFY(outcome.failure);
         QVERIFY2(outcome.failure->contains(reason), qPrintable(*outcome.failure));
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
+    // On before the tool starts, off once it has ended.
     void bar_is_busy_while_the_tool_runs() {
-        FakeTool tool("sleep 0.3");
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        FakeTool tool("sleep 0.3; touch \"$(dirname \"$0\")/ran\"");
+        const QString ran = tool.dir + "/ran";
+        QList<bool> tool_had_run; // at each turn of the animation
+        Progress progress{.log = [](const QString&) {},
+                          .percent = [](int, const QString&) {},
+                          .busy = [&](bool) { tool_had_run << QFile::exists(ran); }};
+        flash_device(tool.paths, "COM3", progress);
+        QCOMPARE(tool_had_run, (QList<bool>{false, true}));
+        const Outcome outcome = flash(tool.paths, "COM3");
         QVERIFY(!outcome.failure);
-        QVERIFY(outcome.busy_seen);
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
     // Both pipes must be read while waiting, or the tool blocks on the first full one.
@@ -218,35 +187,32 @@ class TestFlash : public QObject {
         FakeTool tool("head -c 3000000 /dev/zero | tr '\\0' e >&2 &\n"
                       "head -c 5000000 /dev/zero | tr '\\0' o\n"
                       "wait; exit 3");
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        const Outcome outcome = flash(tool.paths, "COM3");
         QVERIFY(outcome.failure);
         QCOMPARE(outcome.failure->size(), 3000000);
         QCOMPARE(outcome.failure->count('e'), 3000000);
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
     void silent_tool_is_ended() {
         FakeTool tool("printf 'avrdude: writing flash (1024 bytes):\\n\\nWriting | ##' >&2\n"
                       "exec sleep 60");
-        const auto w = window();
         const auto started = std::chrono::steady_clock::now();
-        const Outcome outcome = flash(*w, tool.paths, "COM3", 500ms);
+        const Outcome outcome = flash(tool.paths, "COM3", 500ms);
         QVERIFY(std::chrono::steady_clock::now() - started < 30s); // ended, not waited for
         QVERIFY(outcome.failure);
         QCOMPARE(*outcome.failure, "avrdude: writing flash (1024 bytes):\n\nWriting | ##\n"
                                    "The programmer stopped responding and was ended.");
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
     // Output now and then keeps the watchdog away, on either stream.
     void tool_that_keeps_talking_is_left_alone() {
         FakeTool tool("for i in 1 2 3 4 5 6 7 8; do printf '#' >&2; sleep 0.1; printf x; sleep "
                       "0.1; done; exit 0");
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3", 1s);
+        const Outcome outcome = flash(tool.paths, "COM3", 1s);
         QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 
     // avrdude that waits for an answer prints its complaint only every 5 s:
@@ -254,10 +220,9 @@ class TestFlash : public QObject {
     void pause_of_a_healthy_run_is_left_alone() {
         FakeTool tool("printf 'avrdude: butterfly_recv(): programmer is not responding\\n' >&2\n"
                       "sleep 6; exit 0");
-        const auto w = window();
-        const Outcome outcome = flash(*w, tool.paths, "COM3");
+        const Outcome outcome = flash(tool.paths, "COM3");
         QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or("")));
-        check_bar_at_rest(*w);
+        check_bar_at_rest(outcome);
     }
 };
 

@@ -2,7 +2,7 @@
 // when short, else its last lines after an ellipsis line, the whole under
 // details.
 #include "contract.h"
-#include "update/update.h"
+#include "window/outcome_box.h"
 
 #include <QString>
 #include <QStringList>

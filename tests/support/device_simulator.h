@@ -3,8 +3,8 @@
 // configuration, for tests that program the simulated device for real.
 #pragma once
 
+#include "common/paths.h"
 #include "device/ports.h"
-#include "window/paths.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,20 +1,15 @@
+#include "common/paths.h"
+#include "support/digest.h"
 #include "support/https_fixture.h"
-#include "support/window_harness.h"
+#include "support/recording_progress.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/paths.h"
-#include "window/status.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -27,59 +22,32 @@ std::string body_of(int size) {
     return body;
 }
 
-QString sha256(const std::string& data) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256)
-            .toHex());
-}
-
-// A shown window, its bridge and a resource directory; runs the download
-// on a real second thread while this thread keeps the event loop going.
+// A resource directory and the download's reports; the download runs on
+// this thread, as nothing in it needs a window.
 struct Harness {
     QTemporaryDir dir;
-    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge{w->root.get()};
-    WorkerLink link{bridge, *w};
     ResourcePaths paths = resource_paths(dir.path());
-    ShownTexts shown{w->status_line};
-    QList<int> bar_values;
+    RecordedProgress shown;
     DownloadOptions options;
 
     Harness() {
-        w->root->show();
-        if (!QTest::qWaitForWindowExposed(w->root.get()))
-            qWarning("the window was not exposed");
-        shown.texts.clear();
-        QObject::connect(w->progress, &QProgressBar::valueChanged,
-                         [this](int v) { bar_values << v; });
         options.connect_timeout = std::chrono::seconds(5);
         options.stall_timeout = std::chrono::seconds(5);
     }
-    ~Harness() { bridge.close(); }
+    // Trusting `server`'s authority.
+    explicit Harness(const HttpsFixture& server) : Harness() {
+        options.ca_bundle = server.ca_path();
+    }
 
-    // The failure's message, or empty on success. `during` runs on the UI
-    // thread when the bar first moves.
-    QString download(const Json& catalogue, const QString& selection,
-                     const std::function<void()>& during = {}) {
-        w->firmware_var = selection;
-        if (during)
-            QObject::connect(w->progress, &QProgressBar::valueChanged, w->progress, during,
-                             Qt::SingleShotConnection);
-        QString error;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            try {
-                download_firmware(link, catalogue, paths, options);
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        worker.join();
-        QCoreApplication::processEvents();
-        return error;
+    // The failure's message, or empty on success.
+    QString download(const Json& catalogue, const QString& selection) {
+        try {
+            download_firmware(selection, chosen_entry(catalogue, selection), paths.HEX_FILE,
+                              shown.progress(), options);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
     }
 
     std::string stored() const {
@@ -176,27 +144,25 @@ class TestDownload : public QObject {
 
     void percent_steps_follow_the_pieces() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(10000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware...", "Downloading 40%",
                                              "Downloading 81%", "Downloading 100%"}));
-        QCOMPARE(h.bar_values, QList<int>({40, 81, 100}));
+        QCOMPARE(h.shown.percents, QList<int>({0, 40, 81, 100}));
         QCOMPARE(h.stored(), body_of(10000));
     }
 
     void no_content_length_shows_no_percentage() {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(20000)}, {"content_length", nullptr}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         if (!reads_bodies_ended_by_close()) {
             QVERIFY(!h.download(catalogue_with(server.url("/fw.hex")), "Build").isEmpty());
             QSKIP(ENDED_BY_CLOSE_SKIP);
         }
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware..."}));
-        QCOMPARE(h.w->progress->value(), 0);
+        QCOMPARE(h.shown.percents, QList<int>({0}));
         QCOMPARE(h.stored(), body_of(20000));
     }
 
@@ -215,8 +181,7 @@ class TestDownload : public QObject {
         QFETCH(QString, error);
         QFETCH(bool, verifies);
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), digest), "Build"), error);
         QCOMPARE(h.shown.texts.contains("Verifying firmware..."), verifies);
         QCOMPARE(h.stored(), body_of(5000));
@@ -225,8 +190,7 @@ class TestDownload : public QObject {
     void error_page_is_stored_then_fails_verification() {
         const std::string page = "<html><body>Not Found</body></html>";
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"status", 404}, {"body", page}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), sha256(body_of(10))), "Build"),
                  QStringLiteral("Firmware verification failed"));
         QCOMPARE(h.stored(), page);
@@ -237,8 +201,7 @@ class TestDownload : public QObject {
     void redirect_is_followed() {
         HttpsFixture server(nlohmann::json{{"/old.hex", {{"redirect_to", "{https}/fw.hex"}}},
                                            {"/fw.hex", {{"body", body_of(3000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/old.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(3000));
         QCOMPARE(h.shown.texts.last(), QStringLiteral("Downloading 100%"));
@@ -250,8 +213,7 @@ class TestDownload : public QObject {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
         const ProxyFixture proxy;
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(5000));
         QCOMPARE(proxy.requests().size(), std::size_t{1});
@@ -262,8 +224,7 @@ class TestDownload : public QObject {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
         const ProxyFixture proxy(407);
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("proxy server asks for a user name and password"),
                  qPrintable(error));
@@ -284,8 +245,7 @@ class TestDownload : public QObject {
             routes["/hop" + std::to_string(i)] = {{"redirect_to", "/hop" + std::to_string(i + 1)}};
         routes["/hop" + std::to_string(hops)] = {{"body", body_of(3000)}};
         server_->set_routes(routes);
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         const QString error = h.download(catalogue_with(server_->url("/hop0")), "Build");
         if (fails) {
             QVERIFY2(error.contains("redirects", Qt::CaseInsensitive), qPrintable(error));
@@ -306,8 +266,7 @@ class TestDownload : public QObject {
     void empty_body_is_stored() {
         QFETCH(Json, route);
         server_->set_routes(nlohmann::json{{"/fw.hex", route}});
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         QFile old(h.paths.HEX_FILE);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the last build");
@@ -324,14 +283,13 @@ class TestDownload : public QObject {
     void gzip_body_is_stored_decoded_and_percent_stays_in_range() {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(200000)}, {"gzip", true}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), body_of(200000));
-        QVERIFY(!h.bar_values.isEmpty());
-        for (int v : h.bar_values)
+        QVERIFY(!h.shown.percents.isEmpty());
+        for (int v : h.shown.percents)
             QVERIFY(v >= 0 && v <= 100);
-        QCOMPARE(h.bar_values.last(), 100);
+        QCOMPARE(h.shown.percents.last(), 100);
     }
 
     void failures_data() {
@@ -340,18 +298,18 @@ class TestDownload : public QObject {
         QTest::newRow("connection reset mid-body")
             << Json{{"body", body_of(50000)}, {"drop_after_bytes", 20000}} << "reset";
         QTest::newRow("stalls mid-body")
-            << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "";
+            << Json{{"body", body_of(50000)}, {"stall_after_bytes", 8000}} << "Operation too slow";
         QTest::newRow("content-length not a number")
             << Json{{"body", "abc"}, {"content_length", "three"}} << "content-length";
-        QTest::newRow("redirect to file") << Json{{"redirect_to", "file:///etc/passwd"}} << "";
+        QTest::newRow("redirect to file")
+            << Json{{"redirect_to", "file:///etc/passwd"}} << "Protocol \"file\" not supported";
         QTest::newRow("redirect loop") << Json{{"redirect_to", "/fw.hex"}} << "redirects";
     }
     void failures() {
         QFETCH(Json, route);
         QFETCH(QString, error_contains);
         server_->set_routes(nlohmann::json{{"/fw.hex", route}});
-        Harness h;
-        h.options.ca_bundle = server_->ca_path();
+        Harness h(*server_);
         h.options.stall_timeout = std::chrono::seconds(2);
         const QString error = h.download(catalogue_with(server_->url("/fw.hex")), "Build");
         QVERIFY2(!error.isEmpty(), "the download should have failed");
@@ -365,7 +323,8 @@ class TestDownload : public QObject {
         QTest::newRow("no url") << Json{{"description", "x"}} << "no download address";
         QTest::newRow("url not text") << Json{{"url", 12}} << "no download address";
         QTest::newRow("not a URL") << Json{{"url", "not a url"}} << "not a valid URL";
-        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}} << "";
+        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}}
+                                  << "The download address of \"Build\" is not a valid URL";
         QTest::newRow("digest not text")
             << Json{{"url", "https://127.0.0.1:1/x"}, {"sha256", 5}} << "not text";
     }
@@ -381,8 +340,7 @@ class TestDownload : public QObject {
 
     void unwritable_firmware_file_fails_with_platform_message() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         QVERIFY(QDir().mkpath(h.paths.HEX_FILE)); // a directory stands where the file goes
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("Could not create the firmware file"), qPrintable(error));
@@ -396,8 +354,7 @@ class TestDownload : public QObject {
 
     void nowhere_to_keep_the_file_fails_before_the_request() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         h.paths.HEX_FILE.clear(); // no cache location and no writable program directory
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("no folder for the firmware file"), qPrintable(error));
@@ -408,8 +365,7 @@ class TestDownload : public QObject {
     // which a new user does not have yet.
     void creates_the_cache_directory_it_needs() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(5000)}}}});
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
+        Harness h(server);
         const QString cache = h.dir.filePath("home/.cache/Korvane/updater");
         h.paths = resource_paths(h.dir.filePath("no-such-program-dir"), cache);
         QCOMPARE(h.paths.HEX_FILE, QDir::toNativeSeparators(cache + "/firmware.hex"));
@@ -417,19 +373,29 @@ class TestDownload : public QObject {
         QCOMPARE(h.stored(), body_of(5000));
     }
 
-    // The user picks another tile while the first build downloads.
-    void selection_is_read_once_at_the_start() {
-        HttpsFixture server(
-            nlohmann::json{{"/a.hex", {{"body", body_of(30000)}, {"piece_delay_s", 0.02}}},
-                           {"/b.hex", {{"body", "other build"}}}});
-        Json catalogue = {{"A", {{"url", server.url("/a.hex")}}},
-                          {"B", {{"url", server.url("/b.hex")}}}};
-        Harness h;
-        h.options.ca_bundle = server.ca_path();
-        QCOMPARE(h.download(catalogue, "A", [&h] { h.w->firmware_var = "B"; }), QString());
-        QCOMPARE(h.w->firmware_var, QStringLiteral("B"));
-        QCOMPARE(h.stored(), body_of(30000));
-        QCOMPARE(server.requests().size(), size_t(1));
+    void chosen_entry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error"); // empty: the entry is found
+        QTest::newRow("listed") << "A"
+                                << "";
+        QTest::newRow("nothing chosen") << ""
+                                        << "No firmware is selected";
+        QTest::newRow("not listed") << "C"
+                                    << "Firmware \"C\" is not in the catalogue";
+        QTest::newRow("not an object") << "N"
+                                       << "Firmware \"N\" is not in the catalogue";
+    }
+    void chosen_entry() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        const Json catalogue = {{"A", {{"url", "https://127.0.0.1:1/a.hex"}}}, {"N", "text"}};
+        try {
+            const Json& entry = ::chosen_entry(catalogue, name);
+            QVERIFY2(error.isEmpty(), "should have failed");
+            QCOMPARE(&entry, &catalogue["A"]);
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
     }
 };
 

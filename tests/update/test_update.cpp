@@ -2,9 +2,9 @@
 // shown window, the download from a local HTTPS server, the simulated device
 // found, touched and programmed by the real avrdude, and the outcome box
 // dismissed by its button.
-#include "catalogue/tiles.h"
 #include "transfer/http_client.h"
 #include "update_harness.h"
+#include "window/tiles.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -5,9 +5,11 @@
 
 #include "device/simulated_ports.h"
 #include "support/device_simulator.h"
+#include "support/digest.h"
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
 #include "update/update.h"
+#include "window/outcome_box.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -48,10 +50,6 @@ inline SerialPorts counted(const SerialPorts& inner, PortUse& use) {
                     ++use.touches;
                     inner.touch(name);
                 }};
-}
-
-inline QString sha256(const QByteArray& data) {
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
 inline QByteArray firmware_hex() {

@@ -3,15 +3,16 @@
 // after the outcome box. Run on the offscreen platform, where a window is
 // activated as soon as it shows, and on a virtual X screen without a window
 // manager, where it is activated only when asked.
-#include "catalogue/tiles.h"
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "updater/startup.h"
 #include "window/status.h"
+#include "window/tiles.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -101,6 +102,13 @@ Ring ring(const QImage& unfocused, const QImage& focused) {
     return r;
 }
 
+// Whether the tile shows the focus ring: white where the ring runs, inside
+// the border and the padding's edge.
+bool shows_ring(QWidget* tile) {
+    const QImage image = tile->grab().toImage();
+    return image.pixelColor(5, image.height() / 2) == QColor(Qt::white);
+}
+
 // Presses the outcome box's OK with Return, as a keyboard user does, and
 // notes each box and where the window's own focus was meanwhile.
 class BoxByKeyboard : public QObject {
@@ -134,8 +142,11 @@ class TestKeyboard : public QObject {
     CurlGlobal curl_;
     std::unique_ptr<HttpsFixture> server_;
 
-    std::unique_ptr<Program> started(int builds = 3) {
-        server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_, builds).dump()}}}});
+    // `routes` beside the catalogue's.
+    std::unique_ptr<Program> started(int builds = 3,
+                                     nlohmann::json routes = nlohmann::json::object()) {
+        routes[CATALOGUE_PATH] = {{"body", catalogue(*server_, builds).dump()}};
+        server_->set_routes(routes);
         return start_program({.version_url = server_->url(CATALOGUE_PATH),
                               .ca_bundle = server_->ca_path(),
                               .ports = {.list = [] { return std::vector<PortInfo>{}; },
@@ -307,9 +318,52 @@ class TestKeyboard : public QObject {
 
         QTRY_COMPARE_WITH_TIMEOUT(boxes.titles, QStringList{"Error"}, 20'000);
         QTRY_VERIFY(!w.update_running);
-        // Not on the close button, where another Return would end the program.
-        QCOMPARE(boxes.window_focus, (QList<QWidget*>{tiles_of(w).last()}));
+        // On the build being installed, not on the close button, where
+        // another Return would end the program.
+        QCOMPARE(boxes.window_focus, (QList<QWidget*>{tiles_of(w).first()}));
         QTRY_COMPARE(QApplication::focusWidget(), w.update_btn);
+    }
+
+    // While the update runs the focus rests on the chosen tile, with a ring
+    // only where the keyboard brought it.
+    void focus_rests_on_the_chosen_tile_during_the_update_data() {
+        QTest::addColumn<bool>("by_keyboard");
+        QTest::addColumn<QList<bool>>("rings");
+        QTest::newRow("mouse") << false << QList<bool>{false, false, false};
+        QTest::newRow("keyboard") << true << QList<bool>{true, false, false};
+    }
+    void focus_rests_on_the_chosen_tile_during_the_update() {
+        QFETCH(bool, by_keyboard);
+        QFETCH(QList<bool>, rings);
+        const auto program = started(
+            3, {{"/firmware.hex", {{"body", std::string(20000, 'x')}, {"piece_delay_s", 0.01}}}});
+        Window& w = *program->window;
+        QVERIFY(activate(w.root.get()));
+        const auto tiles = tiles_of(w);
+        QWidget* focus_meanwhile = nullptr;
+        QList<bool> rings_meanwhile;
+        QObject::connect(
+            w.progress, &QProgressBar::valueChanged, w.progress,
+            [&] {
+                focus_meanwhile = QApplication::focusWidget();
+                for (QWidget* tile : tiles)
+                    rings_meanwhile << shows_ring(tile);
+            },
+            Qt::SingleShotConnection);
+        const BoxByKeyboard boxes(w);
+        if (by_keyboard) {
+            type(w, Qt::Key_Space);
+            for (int i = 0; i < 3; ++i)
+                type(w, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w.update_btn);
+            type(w, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(tiles[0], Qt::LeftButton);
+            QTest::mouseClick(w.update_btn, Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.titles, QStringList{"Error"}, 20'000);
+        QCOMPARE(focus_meanwhile, tiles[0]);
+        QCOMPARE(rings_meanwhile, rings);
     }
 };
 

@@ -3,9 +3,9 @@
 // outlines that the program draws itself, whole device pixels wide and as
 // wide on every side. On a real X screen (the xcb run) also the logo as the
 // screen shows it.
-#include "catalogue/tiles.h"
 #include "window/lanczos.h"
 #include "window/status.h"
+#include "window/tiles.h"
 #include "window/window.h"
 
 #include <QLabel>

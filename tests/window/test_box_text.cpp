@@ -1,4 +1,4 @@
-#include "update/update.h"
+#include "window/outcome_box.h"
 
 #include <QTest>
 

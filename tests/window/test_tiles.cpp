@@ -1,6 +1,6 @@
-#include "catalogue/tiles.h"
 #include "support/window_harness.h"
 #include "window/status.h"
+#include "window/tiles.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -162,15 +162,18 @@ class TestTiles : public QObject {
         QVERIFY(w->update_btn->isEnabled());
     }
 
-    // The ring lies inside the border, whose colours stay as they are, and
-    // shows however the tile got the focus.
+    // The ring lies inside the border, whose colours stay as they are. It
+    // shows where the keyboard moved the focus, not where a mouse press did,
+    // until the keyboard is used there.
     void focus_shows_without_touching_the_border_data() {
         QTest::addColumn<Qt::FocusReason>("reason");
-        QTest::newRow("Tab") << Qt::TabFocusReason;
-        QTest::newRow("click") << Qt::MouseFocusReason;
+        QTest::addColumn<bool>("ring");
+        QTest::newRow("Tab") << Qt::TabFocusReason << true;
+        QTest::newRow("click") << Qt::MouseFocusReason << false;
     }
     void focus_shows_without_touching_the_border() {
         QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, ring);
         const auto w = shown_window();
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 2);
@@ -181,9 +184,8 @@ class TestTiles : public QObject {
         QVERIFY(tiles[0]->hasFocus());
         const QImage focused = tiles[0]->grab().toImage();
         const int h = focused.height();
-        for (const QPoint ring :
-             {QPoint(4, h / 2), QPoint(5, h / 2), QPoint(focused.width() / 2, 4)})
-            QCOMPARE(focused.pixelColor(ring), QColor("white"));
+        for (const QPoint at : {QPoint(4, h / 2), QPoint(5, h / 2), QPoint(focused.width() / 2, 4)})
+            QCOMPARE(focused.pixelColor(at), ring ? QColor("white") : TILE_BG);
         QCOMPARE(unfocused.pixelColor(4, h / 2), TILE_BG);
         QVERIFY(drawn_in(tiles[0], TILE_BG));
         QTest::keyClick(tiles[0], Qt::Key_Space);

@@ -2,6 +2,7 @@
 
 #include "window/device_pixels.h"
 #include "window/status.h"
+#include "window/theme.h"
 #include "window/wrapped_label.h"
 
 #include <QAccessible>
@@ -13,15 +14,16 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-const QColor TILE_BG("#2b2b2b");
-const QColor ACCENT("#005A9E");
-const QColor TITLE_TEXT("white");
-const QColor DESCRIPTION_TEXT("#cccccc");
-const QColor FOCUS_RING("white");
+const QColor TILE_BG(theme::TILE_BG);
+const QColor ACCENT(theme::ACCENT);
+const QColor TITLE_TEXT(theme::TEXT);
+const QColor DESCRIPTION_TEXT(theme::DESCRIPTION_TEXT);
+const QColor FOCUS_RING(theme::TEXT);
 
 constexpr int PAD_X = 10;      // pixels between border and text, left and right
 constexpr int PAD_Y = 8;       // pixels above the title and below the description
@@ -38,6 +40,9 @@ class TilePanel : public QFrame {
 
     std::function<void()> on_choose;
     bool chosen = false; // outlined in the accent colour
+    // The focus shows as a ring only where the keyboard moved it, not where
+    // a mouse press did.
+    bool ring = false;
 
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -46,7 +51,7 @@ class TilePanel : public QFrame {
         fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
         painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
         // A ring inside the border, which keeps its two colours.
-        if (hasFocus()) {
+        if (hasFocus() && ring) {
             const QRect ring =
                 rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
             painter.fillRect(ring, FOCUS_RING);
@@ -55,12 +60,17 @@ class TilePanel : public QFrame {
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
+        ring = false; // also on the tile that had the focus already
         if (event->button() == Qt::LeftButton)
             on_choose();
         else
             QFrame::mousePressEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
+        if (!ring) { // the keyboard is in use now: show where it is
+            ring = true;
+            update();
+        }
         const int key = event->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
             on_choose();
@@ -68,6 +78,7 @@ class TilePanel : public QFrame {
             QFrame::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
+        ring = event->reason() != Qt::MouseFocusReason;
         update();
         QFrame::focusInEvent(event);
     }
@@ -131,11 +142,7 @@ Label* tile_label(const QString& text, const QFont& font, const QColor& colour, 
     auto* label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText); // catalogue text is never markup
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, TILE_BG);
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    fill(label, TILE_BG, colour);
     return label;
 }
 
@@ -175,7 +182,8 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
     QAccessible::installFactory(tile_accessible); // once: Qt keeps each factory once
     TilePanel* tile = build_panel(name, description, w.firmware_frame);
-    tile->on_choose = [&w, tile, name] { // select
+    // Choosing: this build becomes the selection, and its tile alone is outlined.
+    tile->on_choose = [&w, tile, name] {
         w.firmware_var = name;
         for (auto* other : w.firmware_frame->findChildren<TilePanel*>(Qt::FindDirectChildrenOnly))
             if (other != tile)
@@ -208,6 +216,22 @@ TileBatch::~TileBatch() {
     // the window is activated, so the keyboard starts here either way.
     if (auto* first = frame->findChild<TilePanel*>(QString(), Qt::FindDirectChildrenOnly))
         first->setFocus(Qt::OtherFocusReason);
+}
+
+bool focus_chosen_tile(Window& w) {
+    const auto tiles =
+        w.firmware_frame->findChildren<TilePanel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto chosen = std::find_if(tiles.begin(), tiles.end(), [](auto* t) { return t->chosen; });
+    if (chosen == tiles.end())
+        return false;
+    QWidget* focus = w.root->focusWidget();
+    if (focus == *chosen)
+        return true;
+    // The ring stays as it was: a tile the mouse focused has none.
+    const auto* focused_tile = dynamic_cast<const TilePanel*>(focus);
+    const bool ring = focused_tile == nullptr || focused_tile->ring;
+    (*chosen)->setFocus(ring ? Qt::BacktabFocusReason : Qt::MouseFocusReason);
+    return true;
 }
 
 QColor tile_border_colour(const QWidget* tile) {

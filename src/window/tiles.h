@@ -34,6 +34,10 @@ struct TileBatch {
     bool hidden_before;
 };
 
+// Puts the keyboard focus on the chosen tile, with a ring if the focus had
+// one where it was; false when no tile is chosen.
+bool focus_chosen_tile(Window& w);
+
 // The colour the tile's border is drawn in now.
 QColor tile_border_colour(const QWidget* tile);
 

@@ -1,6 +1,6 @@
 // Where the firmware file goes: beside the program when the program may
 // write there, else in the user's cache directory.
-#include "window/paths.h"
+#include "common/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,24 @@
+// The modal boxes that tell how an update ended: "Success", or "Error" with
+// the failure's message and, under "Show Details…", what more there is to
+// say. Messages are shown as plain text, never as markup. UI thread only.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+struct Window;
+
+// A failure's message as the box shows it, with the failure's own details
+// under "Show Details…". avrdude can print thousands of lines, and a box that
+// tall would not fit on the screen: a long message shows its last
+// BOX_MAX_LINES lines, and the whole text follows the failure's details.
+inline constexpr qsizetype BOX_MAX_LINES = 20;
+struct BoxText {
+    QString text;
+    QString details; // empty when there is nothing more to show
+};
+BoxText box_text(const QString& message, const QString& details = {});
+
+// Shows a box over the window and returns when it is dismissed.
+void show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
+              const QString& details = {});
