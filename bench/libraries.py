@@ -8,8 +8,9 @@ against each set of libraries below, as the program links them, and runs
 the builds in turn, one of each a round. Prints, per set, the median time
 from the process's start to main() (lowest and highest run in brackets),
 its page faults and how many shared objects the loader maps. The floor of
-the start-up benchmark links Qt Widgets; the program adds Qt SerialPort and
-libcurl, which brings OpenSSL and the rest of its own dependencies.
+the start-up benchmark links Qt Widgets; the program adds Qt SerialPort,
+libcurl, which brings OpenSSL and the rest of its own dependencies, and, on
+Linux, Qt Network, which brings libproxy.
 Needs a C compiler and pkg-config (scripts/setup installs both).
 """
 import argparse
@@ -27,7 +28,9 @@ SETS = {  # name: pkg-config modules
     "Qt Widgets (the floor)": ["Qt6Widgets"],
     "Qt Widgets, SerialPort": ["Qt6Widgets", "Qt6SerialPort"],
     "Qt Widgets, SerialPort, OpenSSL": ["Qt6Widgets", "Qt6SerialPort", "openssl"],
-    "Qt Widgets, SerialPort, libcurl (the program)": ["Qt6Widgets", "Qt6SerialPort", "libcurl"],
+    "Qt Widgets, SerialPort, libcurl": ["Qt6Widgets", "Qt6SerialPort", "libcurl"],
+    "Qt Widgets, SerialPort, libcurl, Network (the program)":
+        ["Qt6Widgets", "Qt6SerialPort", "libcurl", "Qt6Network"],
 }
 
 PROGRAM = """#include <stdio.h>

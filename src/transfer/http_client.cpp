@@ -3,11 +3,13 @@
 #include "proxy.h"
 
 #include <curl/curl.h>
+#include <curl/header.h>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,12 +20,12 @@ using CurlMulti = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 constexpr long STALL_BYTES_PER_S = 1;
 constexpr char USER_AGENT[] = "korvane-updater";
 
-// What the C callbacks forward to; lives on http_get's stack.
+// What the C callbacks forward to; it stays where it was made, so that
+// curl's pointers to it hold.
 struct Transfer {
     CURL* curl;
-    const HttpHeadersHandler& on_headers;
-    const HttpPieceHandler& on_piece;
-    HttpHeaders headers;
+    HttpHeadersHandler on_headers;
+    HttpPieceHandler on_piece;
     bool headers_delivered = false;
     std::exception_ptr failure; // thrown by a handler, rethrown after curl returns
 };
@@ -32,20 +34,9 @@ void deliver_headers(Transfer& transfer) {
     if (transfer.headers_delivered)
         return;
     transfer.headers_delivered = true;
-    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &transfer.headers.status);
-    transfer.on_headers(transfer.headers);
-}
-
-size_t on_header_line(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t length = size * count;
-    try {
-        collect_header_line(transfer->headers, std::string_view(data, length));
-    } catch (...) {
-        transfer->failure = std::current_exception();
-        return 0;
-    }
-    return length;
+    HttpHeaders headers{.curl = transfer.curl};
+    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &headers.status);
+    transfer.on_headers(headers);
 }
 
 // Returning less than was offered makes curl abort the transfer.
@@ -112,10 +103,9 @@ void set_request(CURL* curl, const HttpRequest& request, Transfer& transfer, cha
     set_option(curl, CURLOPT_MAXREDIRS, HTTP_MAX_REDIRECTS);
     set_option(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can undo
     set_option(curl, CURLOPT_USERAGENT, USER_AGENT);
+    // Asked now, before the connection: the request waits for the answer.
     if (const std::optional<std::string> proxy = system_proxy(request.url))
         set_option(curl, CURLOPT_PROXY, proxy->c_str());
-    set_option(curl, CURLOPT_HEADERFUNCTION, &on_header_line);
-    set_option(curl, CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     set_option(curl, CURLOPT_WRITEFUNCTION, &on_body_piece);
     set_option(curl, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
 }
@@ -140,7 +130,118 @@ std::string proxy_refusal(long status) {
     throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
 }
 
+// One GET on curl's multi interface, taken a step at a time or to its end.
+// http_get runs it through; HttpFetch lets its caller do other work between
+// the steps.
+class Exchange {
+  public:
+    Exchange(const HttpRequest& request, HttpHeadersHandler on_headers, HttpPieceHandler on_piece)
+        : transfer_{curl_.get(), std::move(on_headers), std::move(on_piece), false, nullptr} {
+        try {
+            if (!curl_ || !multi_)
+                throw std::runtime_error("Could not start a network request");
+            set_request(curl_.get(), request, transfer_, error_text_);
+            const CURLMcode code = curl_multi_add_handle(multi_.get(), curl_.get());
+            if (code != CURLM_OK)
+                throw std::runtime_error(std::string("Could not start a network request: ") +
+                                         curl_multi_strerror(code));
+            added_ = true;
+        } catch (...) {
+            failure_ = std::current_exception();
+            done_ = true;
+        }
+    }
+    ~Exchange() {
+        if (added_)
+            curl_multi_remove_handle(multi_.get(), curl_.get());
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    Exchange(Exchange&&) = delete;
+    Exchange& operator=(Exchange&&) = delete;
+
+    // One of curl's steps, and more while its sockets are ready at once: a
+    // connection to a near server is up as soon as it is asked for, and the
+    // TLS hello can follow it in the same call.
+    void advance() noexcept {
+        for (int round = 0; round < MAX_ROUNDS && !done_; ++round) {
+            perform();
+            int ready = 0;
+            if (done_ || curl_multi_poll(multi_.get(), nullptr, 0, 0, &ready) != CURLM_OK ||
+                ready == 0)
+                return;
+        }
+    }
+
+    // Waits for the rest; throws whatever failed, from the first step on.
+    void finish() {
+        for (advance(); !done_; advance())
+            wait();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        if (transfer_.failure)
+            std::rethrow_exception(transfer_.failure);
+        if (result_ != CURLE_OK)
+            throw_failure(curl_.get(), result_, error_text_);
+        deliver_headers(transfer_); // an empty body has no piece to announce it
+    }
+
+  private:
+    void perform() noexcept {
+        int running = 0;
+        const CURLMcode code = curl_multi_perform(multi_.get(), &running);
+        if (code != CURLM_OK) {
+            failure_ = std::make_exception_ptr(std::runtime_error(curl_multi_strerror(code)));
+            done_ = true;
+            return;
+        }
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &left))
+            if (message->msg == CURLMSG_DONE) {
+                result_ = message->data.result;
+                done_ = true;
+            }
+    }
+
+    // Sleeps until there is something to do, and wakes at least each second
+    // so that curl can keep its time limits.
+    void wait() {
+        const CURLMcode code = curl_multi_poll(multi_.get(), nullptr, 0, POLL_MS, nullptr);
+        if (code != CURLM_OK)
+            throw std::runtime_error(curl_multi_strerror(code));
+    }
+
+    static constexpr int POLL_MS = 1000;
+    static constexpr int MAX_ROUNDS = 8;
+
+    CurlHandle curl_{curl_easy_init(), &curl_easy_cleanup};
+    CurlMulti multi_{curl_multi_init(), &curl_multi_cleanup};
+    Transfer transfer_;
+    char error_text_[CURL_ERROR_SIZE] = {};
+    bool added_ = false;
+    bool done_ = false;
+    CURLcode result_ = CURLE_OK;
+    std::exception_ptr failure_; // from setting up or from curl's own steps
+};
+
 } // namespace
+
+std::optional<std::string> HttpHeaders::find(std::string_view name) const {
+    curl_header* field = nullptr;
+    // -1: the last request's, which a redirect or a proxy's CONNECT came before.
+    if (curl == nullptr ||
+        curl_easy_header(curl, std::string(name).c_str(), 0, CURLH_HEADER, -1, &field) != CURLHE_OK)
+        return std::nullopt;
+    // libcurl 7.88 leaves the line's CR in an empty value, and before a value
+    // that starts on a continuation line.
+    std::string_view value(field->value);
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::string();
+    value.remove_prefix(first);
+    value.remove_suffix(value.size() - 1 - value.find_last_not_of(" \t\r\n"));
+    return std::string(value);
+}
 
 CurlGlobal::CurlGlobal() noexcept : started_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
 
@@ -151,105 +252,24 @@ CurlGlobal::~CurlGlobal() {
 
 void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
               const HttpPieceHandler& on_piece) {
-    const CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl)
-        throw std::runtime_error("Could not start a network request");
-    Transfer transfer{curl.get(), on_headers, on_piece, {}, false, nullptr};
-    char error_text[CURL_ERROR_SIZE] = {};
-    set_request(curl.get(), request, transfer, error_text);
-
-    const CURLcode code = curl_easy_perform(curl.get());
-    if (transfer.failure)
-        std::rethrow_exception(transfer.failure);
-    if (code != CURLE_OK)
-        throw_failure(curl.get(), code, error_text);
-    deliver_headers(transfer); // an empty body has no piece to announce it
+    Exchange(request, on_headers, on_piece).finish();
 }
 
-// What a fetch's C callbacks and steps work on; it stays where it was made,
-// so the callbacks' pointers to it hold.
+// The body gathered up to its limit; it stays where it was made, as the
+// exchange's piece handler points to it.
 struct HttpFetch::Steps {
     Steps(const HttpRequest& request, std::size_t max_bytes)
-        : on_piece([this, max_bytes](std::string_view piece) {
-              if (piece.size() > max_bytes - body.size())
-                  throw std::runtime_error("The response is larger than " +
-                                           std::to_string(max_bytes) + " bytes");
-              body += piece;
-          }) {
-        try {
-            if (!curl || !multi)
-                throw std::runtime_error("Could not start a network request");
-            set_request(curl.get(), request, transfer, error_text);
-            const CURLMcode code = curl_multi_add_handle(multi.get(), curl.get());
-            if (code != CURLM_OK)
-                throw std::runtime_error(std::string("Could not start a network request: ") +
-                                         curl_multi_strerror(code));
-            added = true;
-        } catch (...) {
-            failure = std::current_exception();
-            done = true;
-        }
-    }
-    ~Steps() {
-        if (added)
-            curl_multi_remove_handle(multi.get(), curl.get());
-    }
-    Steps(const Steps&) = delete;
-    Steps& operator=(const Steps&) = delete;
-    Steps(Steps&&) = delete;
-    Steps& operator=(Steps&&) = delete;
-
-    // One of curl's steps, and more while its sockets are ready at once: a
-    // connection to a near server is up as soon as it is asked for, and the
-    // TLS hello can follow it in the same call.
-    void advance() noexcept {
-        for (int round = 0; round < MAX_ROUNDS && !done; ++round) {
-            perform();
-            int ready = 0;
-            if (done || curl_multi_poll(multi.get(), nullptr, 0, 0, &ready) != CURLM_OK ||
-                ready == 0)
-                return;
-        }
-    }
-
-    void perform() noexcept {
-        int running = 0;
-        const CURLMcode code = curl_multi_perform(multi.get(), &running);
-        if (code != CURLM_OK) {
-            failure = std::make_exception_ptr(std::runtime_error(curl_multi_strerror(code)));
-            done = true;
-            return;
-        }
-        int left = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-            if (message->msg == CURLMSG_DONE) {
-                result = message->data.result;
-                done = true;
-            }
-    }
-
-    // Sleeps until there is something to do, and wakes at least each second
-    // so that curl can keep its time limits.
-    void wait() {
-        const CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, POLL_MS, nullptr);
-        if (code != CURLM_OK)
-            throw std::runtime_error(curl_multi_strerror(code));
-    }
-
-    static constexpr int POLL_MS = 1000;
-    static constexpr int MAX_ROUNDS = 8;
+        : exchange(
+              request, [](const HttpHeaders&) {},
+              [this, max_bytes](std::string_view piece) {
+                  if (piece.size() > max_bytes - body.size())
+                      throw std::runtime_error("The response is larger than " +
+                                               std::to_string(max_bytes) + " bytes");
+                  body += piece;
+              }) {}
 
     std::string body;
-    HttpHeadersHandler on_headers = [](const HttpHeaders&) {};
-    HttpPieceHandler on_piece;
-    CurlHandle curl{curl_easy_init(), &curl_easy_cleanup};
-    CurlMulti multi{curl_multi_init(), &curl_multi_cleanup};
-    Transfer transfer{curl.get(), on_headers, on_piece, {}, false, nullptr};
-    char error_text[CURL_ERROR_SIZE] = {};
-    bool added = false;
-    bool done = false;
-    CURLcode result = CURLE_OK;
-    std::exception_ptr failure; // from setting up or from curl's own steps
+    Exchange exchange;
 };
 
 HttpFetch::HttpFetch(const HttpRequest& request, std::size_t max_bytes)
@@ -262,21 +282,12 @@ HttpFetch::HttpFetch(HttpFetch&&) noexcept = default;
 HttpFetch& HttpFetch::operator=(HttpFetch&&) noexcept = default;
 
 void HttpFetch::advance() noexcept {
-    steps_->advance();
+    steps_->exchange.advance();
 }
 
 std::string HttpFetch::body() {
-    Steps& s = *steps_;
-    for (s.advance(); !s.done; s.advance())
-        s.wait();
-    if (s.failure)
-        std::rethrow_exception(s.failure);
-    if (s.transfer.failure)
-        std::rethrow_exception(s.transfer.failure);
-    if (s.result != CURLE_OK)
-        throw_failure(s.curl.get(), s.result, s.error_text);
-    deliver_headers(s.transfer); // an empty body has no piece to announce it
-    return std::move(s.body);
+    steps_->exchange.finish();
+    return std::move(steps_->body);
 }
 
 std::string http_get_body(const HttpRequest& request, std::size_t max_bytes) {

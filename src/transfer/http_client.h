@@ -6,12 +6,11 @@
 // piece. Every failure is a std::runtime_error with a readable message.
 #pragma once
 
-#include "http_headers.h"
-
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +40,17 @@ class CurlGlobal {
 
   private:
     bool started_;
+};
+
+// The final response's status and header fields, as on_headers is given
+// them. libcurl holds the fields, and only during that call: read them there.
+struct HttpHeaders {
+    long status = 0;
+    void* curl = nullptr; // the transfer's handle
+
+    // The value of the first field called `name`, letter case ignored, of the
+    // last response only (not a redirect's, nor a proxy's).
+    [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
 
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;

@@ -1,10 +1,23 @@
 #include "proxy.h"
 
-#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
-#include <vector>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace {
+
+// A PAC file that does not arrive within this is given up (libproxy would
+// wait as long as its server holds the connection), and the request goes on
+// as if the system named no proxy.
+constexpr std::chrono::milliseconds PAC_LIMIT{5000};
+
+// Queries given up that have not returned. The platform's query is busy
+// meanwhile (Qt's has one thread for all), and a new one would only wait.
+std::atomic<int> stuck{0};
 
 bool non_empty_variable(const std::string& name) {
     const char* value = std::getenv(name.c_str());
@@ -17,49 +30,6 @@ std::string lower(std::string_view text) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return result;
-}
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find_first_of(separators, start), text.size());
-        if (end > start)
-            parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string with_scheme(std::string_view address, std::string_view scheme) {
-    if (address.find("://") != std::string_view::npos)
-        return std::string(address);
-    return std::string(scheme) + "://" + std::string(address);
-}
-
-// '*' matches any run of characters; both texts already in lower case.
-bool glob_match(std::string_view pattern, std::string_view text) {
-    size_t p = 0;
-    size_t t = 0;
-    size_t star = std::string_view::npos;
-    size_t resume = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = t;
-        } else if (p < pattern.size() && pattern[p] == text[t]) {
-            ++p;
-            ++t;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            t = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
 }
 
 } // namespace
@@ -78,46 +48,48 @@ bool environment_names_proxy(std::string_view scheme) {
     return non_empty_variable("all_proxy") || non_empty_variable("ALL_PROXY");
 }
 
-std::optional<std::string> pick_proxy(std::string_view proxy_list, std::string_view scheme) {
-    std::optional<std::string> for_scheme;
-    std::optional<std::string> for_all;
-    std::optional<std::string> socks;
-    for (std::string_view entry : split(proxy_list, "; \t\r\n")) {
-        const size_t equals = entry.find('=');
-        if (equals == std::string_view::npos) {
-            if (!for_all)
-                for_all = with_scheme(entry, "http");
-            continue;
-        }
-        const std::string key = lower(entry.substr(0, equals));
-        const std::string_view address = entry.substr(equals + 1);
-        if (address.empty())
-            continue;
-        if (key == lower(scheme) && !for_scheme)
-            for_scheme = with_scheme(address, "http");
-        else if (key == "socks" && !socks)
-            socks = with_scheme(address, "socks4");
+namespace {
+
+// What a query's caller and its thread share.
+struct Query {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::optional<std::string> proxy;
+    bool done = false;
+    bool given_up = false;
+};
+
+void ask(const std::shared_ptr<Query>& query, const std::string& url) {
+    std::optional<std::string> proxy;
+    try {
+        proxy = ask_system_proxy(url);
+    } catch (...) {
+        // the system could not be asked
     }
-    if (for_scheme)
-        return for_scheme;
-    if (for_all)
-        return for_all;
-    return socks;
+    const std::scoped_lock lock(query->mutex);
+    query->proxy = std::move(proxy);
+    query->done = true;
+    if (query->given_up)
+        --stuck;
+    query->answered.notify_all();
 }
 
-bool proxy_bypassed(std::string_view bypass_list, std::string_view host) {
-    const std::string name = lower(host);
-    for (std::string_view entry : split(bypass_list, "; ,\t\r\n")) {
-        std::string pattern = lower(entry);
-        if (pattern == "<local>") {
-            if (name.find('.') == std::string::npos && name.find(':') == std::string::npos)
-                return true;
-            continue;
-        }
-        if (const size_t scheme_end = pattern.find("://"); scheme_end != std::string::npos)
-            pattern.erase(0, scheme_end + 3);
-        if (glob_match(pattern, name))
-            return true;
-    }
-    return false;
+} // namespace
+
+std::optional<std::string> system_proxy(const std::string& url) {
+    const std::string scheme = url.substr(0, url.find("://"));
+    if (environment_names_proxy(scheme) || stuck > 0)
+        return std::nullopt;
+    auto query = std::make_shared<Query>();
+    std::thread([query, url] { ask(query, url); }).detach();
+    std::unique_lock lock(query->mutex);
+    if (query->answered.wait_for(lock, PAC_LIMIT, [&query] { return query->done; }))
+        return std::move(query->proxy);
+    query->given_up = true;
+    ++stuck;
+    return std::nullopt;
+}
+
+bool system_proxy_abandoned() {
+    return stuck > 0;
 }

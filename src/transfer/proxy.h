@@ -1,8 +1,10 @@
 // Which proxy a request goes through. libcurl reads the environment itself
-// (https_proxy, http_proxy, all_proxy, no_proxy), which is how Linux desktops
-// and most tools name a proxy. Windows keeps its proxy in the user's Internet
-// Options instead (a named proxy, automatic detection, a PAC address), which
-// libcurl never reads: system_proxy() asks WinHTTP for it there.
+// (https_proxy, http_proxy, all_proxy, no_proxy), and the environment wins.
+// The system's own setting, which libcurl never reads, comes from
+// system_proxy(): on Linux Qt asks libproxy (GNOME's or KDE's settings, their
+// PAC file); on Windows WinHTTP is asked for the user's Internet Options (a
+// named proxy, automatic detection, a PAC address), within our own limit for
+// a PAC file, which Qt's query there does not set.
 #pragma once
 
 #include <optional>
@@ -15,17 +17,16 @@ bool environment_names_proxy(std::string_view scheme);
 
 // The proxy to set for `url`, as "scheme://host:port", or nothing when the
 // request should be left to libcurl's own rules: the environment names a
-// proxy, the system names none or this host bypasses it, or the system could
-// not be asked.
+// proxy, the system names none or this host bypasses it, the system could
+// not be asked, or it gave no answer within the limit for a PAC file (the
+// query has a thread of its own, which is left to end by itself then).
 std::optional<std::string> system_proxy(const std::string& url);
 
-// The entry for `scheme` in a Windows proxy list: either one "host:port" for
-// every scheme, or "http=host:port;https=host:port;socks=host:port". Returned
-// with its scheme ("http://host:port", "socks4://host:port"); nothing when
-// the list names none for `scheme`.
-std::optional<std::string> pick_proxy(std::string_view proxy_list, std::string_view scheme);
+// Whether a query was given up at its limit and has not returned: Qt's own
+// thread for it would then hold the end of the program, which must end
+// without waiting for it.
+bool system_proxy_abandoned();
 
-// Whether `host` is on a Windows proxy bypass list: entries separated by ';',
-// ',' or white space, '*' matching any run of characters, letter case
-// ignored, and "<local>" matching every host name without a dot.
-bool proxy_bypassed(std::string_view bypass_list, std::string_view host);
+// The system's answer, as the platform gives it, however long it takes
+// (proxy_qt.cpp, proxy_win32.cpp).
+std::optional<std::string> ask_system_proxy(const std::string& url);

@@ -1,4 +1,5 @@
 #include "proxy.h"
+#include "proxy_lists.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX // keep std::min and std::max usable
@@ -122,7 +123,7 @@ std::optional<std::string> machine_proxy(const std::string& scheme, const std::s
 
 } // namespace
 
-std::optional<std::string> system_proxy(const std::string& url) {
+std::optional<std::string> ask_system_proxy(const std::string& url) {
     const std::wstring wide_url = wide(url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);

@@ -3,9 +3,12 @@
 #include "build_config.h"
 #include "startup.h"
 #include "transfer/http_client.h"
+#include "transfer/proxy.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef UPDATER_SIMULATED_PORTS
 #include "device/simulated_ports.h"
@@ -21,9 +24,7 @@ SerialPorts program_ports() {
     return system_ports();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const QApplication app(argc, argv);
     // Names the user's cache directory, where an installed program keeps the
     // downloaded firmware.
@@ -42,4 +43,17 @@ int main(int argc, char** argv) {
                                         .package_dir = QString::fromUtf8(PACKAGE_DIR),
                                         .screen = screen_area(*QGuiApplication::primaryScreen())});
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // A proxy query given up at its limit (a PAC file that never came) would
+    // hold the exit in Qt's wait for its thread.
+    if (system_proxy_abandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -534,10 +534,15 @@ class InstalledProgram(unittest.TestCase):
         self.assertEqual(os.readlink(program_dir / "avrdude.conf"), "/etc/avrdude.conf")
         self.assertEqual((program_dir / "logo.png").read_bytes(),
                          (SOURCE / "resources/logo.png").read_bytes())
-        fields = output("dpkg-deb", "-f", self.deb, "Package", "Depends")
+        fields = output("dpkg-deb", "-f", self.deb, "Package", "Depends", "Recommends")
         self.assertIn("Package: korvane-updater", fields)
-        for needed in ["avrdude", "libqt6serialport6", "libqt6widgets6", "libcurl4"]:
-            self.assertRegex(fields, rf"[ ,]{needed}[ ,(\n]")
+        depends, _, recommends = fields.partition("Recommends:")
+        for needed in ["avrdude", "libqt6serialport6", "libqt6widgets6", "libqt6network6",
+                       "libcurl4"]:
+            self.assertRegex(depends, rf"[ ,]{needed}[ ,(\n]")
+        # the desktop's proxy settings, for libproxy
+        for wanted in ["libproxy1-plugin-gsettings", "libproxy1-plugin-kconfig"]:
+            self.assertRegex(recommends, rf"[ ,]{wanted}[ ,(\n]")
         desktop = (self.root / "usr/share/applications/korvane-updater.desktop").read_text()
         for line in ["Exec=korvane-updater", "Icon=korvane-updater", f"Name={TITLE}"]:
             self.assertIn(line, desktop.splitlines())

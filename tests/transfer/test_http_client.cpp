@@ -3,25 +3,41 @@
 
 #include <QTest>
 #include <algorithm>
-#include <cstring>
-#include <curl/curl.h>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using nlohmann::json;
 
 namespace {
 
+// What on_headers saw in one call: the status and the fields asked for
+// (read there, as libcurl holds them only during the call).
+struct Seen {
+    long status = 0;
+    std::map<std::string, std::optional<std::string>> fields;
+};
+
 struct Received {
-    std::vector<HttpHeaders> headers; // one entry per on_headers call
+    std::vector<Seen> headers; // one entry per on_headers call
     std::string body;
     bool piece_before_headers = false;
 };
 
-Received get(const HttpRequest& request) {
+Received get(const HttpRequest& request, const std::vector<std::string>& names = {}) {
     Received got;
     http_get(
-        request, [&got](const HttpHeaders& headers) { got.headers.push_back(headers); },
+        request,
+        [&got, &names](const HttpHeaders& headers) {
+            Seen seen{.status = headers.status, .fields = {}};
+            for (const std::string& name : names)
+                seen.fields[name] = headers.find(name);
+            got.headers.push_back(std::move(seen));
+        },
         [&got](std::string_view piece) {
             got.piece_before_headers = got.piece_before_headers || got.headers.empty();
             got.body += piece;
@@ -106,15 +122,49 @@ class TestHttpClient : public QObject {
         server_->set_routes(
             {{"/doc", {{"redirect_to", "/end"}, {"headers", {{"X-Hop", "first"}}}}},
              {"/end", {{"body", "0123456789"}, {"headers", {{"X-Final", "yes"}}}}}});
-        const Received got = get(request("/doc"));
+        const Received got = get(
+            request("/doc"), {"content-length", "CONTENT-LENGTH", "x-final", "x-hop", "location"});
         QCOMPARE(got.headers.size(), std::size_t{1});
-        const HttpHeaders& headers = got.headers.front();
+        const Seen& headers = got.headers.front();
         QCOMPARE(headers.status, 200L);
-        QCOMPARE(headers.find("content-length"), std::optional<std::string>("10"));
-        QCOMPARE(headers.find("CONTENT-LENGTH"), std::optional<std::string>("10"));
-        QCOMPARE(headers.find("x-final"), std::optional<std::string>("yes"));
-        QCOMPARE(headers.find("x-hop"), std::nullopt);
-        QCOMPARE(headers.find("location"), std::nullopt);
+        QCOMPARE(headers.fields.at("content-length"), std::optional<std::string>("10"));
+        QCOMPARE(headers.fields.at("CONTENT-LENGTH"), std::optional<std::string>("10"));
+        QCOMPARE(headers.fields.at("x-final"), std::optional<std::string>("yes"));
+        QCOMPARE(headers.fields.at("x-hop"), std::nullopt);
+        QCOMPARE(headers.fields.at("location"), std::nullopt);
+    }
+
+    // Header lines as servers may send them, and the value that each field
+    // then has (nullopt: no such field).
+    void header_lines_become_fields_data() {
+        QTest::addColumn<json>("lines");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<std::string>>("value");
+        using Value = std::optional<std::string>;
+        QTest::newRow("blanks around the value")
+            << json{"X-Final:  yes "} << "x-final" << Value("yes");
+        QTest::newRow("a colon in the value")
+            << json{"X-Where: https://host:8443/a"} << "X-Where" << Value("https://host:8443/a");
+        QTest::newRow("an empty value") << json{"X-Empty:"} << "x-empty" << Value("");
+        // libcurl joins a continuation with one space, and keeps its blanks.
+        QTest::newRow("folded value")
+            << json{"X-Long: one", "  two", "\tthree"} << "x-long" << Value("one two\tthree");
+        QTest::newRow("a value that starts on its continuation")
+            << json{"X-Late:", "  value"} << "x-late" << Value("value");
+        QTest::newRow("a blank continuation")
+            << json{"X-Short: one", " "} << "x-short" << Value("one");
+        QTest::newRow("the first of two, letter case ignored")
+            << json{"X-A: b", "x-a: c"} << "X-A" << Value("b");
+        QTest::newRow("a name's beginning is no name") << json{"X-A: b"} << "x-" << Value();
+    }
+    void header_lines_become_fields() {
+        QFETCH(json, lines);
+        QFETCH(QString, name);
+        QFETCH(std::optional<std::string>, value);
+        server_->set_routes({{"/doc", {{"body", "0123456789"}, {"header_lines", lines}}}});
+        const Received got = get(request("/doc"), {name.toStdString()});
+        QCOMPARE(got.headers.front().fields.at(name.toStdString()), value);
+        QCOMPARE(got.body, std::string("0123456789"));
     }
 
     void status_is_reported_not_judged() {
@@ -153,6 +203,10 @@ class TestHttpClient : public QObject {
         QTest::newRow("shorter than declared")
             << json{{"/doc", {{"body", "short"}, {"content_length", 50}}}} << "https"
             << "https" << true << "";
+        // libcurl keeps every field for curl_easy_header, and refuses what is none.
+        QTest::newRow("a header line without a colon")
+            << json{{"/doc", {{"body", "x"}, {"header_lines", {"garbage"}}}}} << "https"
+            << "https" << true << "Header without colon";
         QTest::newRow("unknown protocol name") << doc << "https"
                                                << "https,nonsense" << true << "set up";
     }

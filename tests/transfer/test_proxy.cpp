@@ -1,6 +1,7 @@
 #include "support/https_fixture.h"
 #include "transfer/http_client.h"
 #include "transfer/proxy.h"
+#include "transfer/proxy_lists.h"
 
 #include <QTest>
 #include <chrono>

@@ -1,0 +1,162 @@
+// A proxy set in GNOME's settings, not in the environment, carries the
+// catalogue's request. Run by tests/support/gnome_session.sh, whose session
+// libproxy reads GNOME's settings in, as Qt asks it.
+#include "catalogue/catalogue.h"
+#include "support/https_fixture.h"
+#include "transfer/http_client.h"
+#include "transfer/proxy.h"
+
+#include <QProcess>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using nlohmann::json;
+
+namespace {
+
+const json CATALOGUE = {
+    {"/version.json",
+     {{"body", R"({"firmwares": {"Korvane Blink 1.2": {"url": "https://x/blink.hex"}}})"}}}};
+
+void gsettings(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + arguments);
+    QVERIFY2(process.waitForFinished(10'000), "gsettings did not end");
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+}
+
+// GNOME's manual proxy for https at `proxy` ("http://127.0.0.1:PORT"),
+// loopback not left out (GNOME leaves it out by default).
+void set_gnome_proxy(const std::string& proxy) {
+    const QString address = QString::fromStdString(proxy);
+    const qsizetype colon = address.lastIndexOf(u':');
+    gsettings({"org.gnome.system.proxy.https", "host", address.mid(7, colon - 7)});
+    gsettings({"org.gnome.system.proxy.https", "port", address.mid(colon + 1)});
+    gsettings({"org.gnome.system.proxy", "ignore-hosts", "[]"});
+    gsettings({"org.gnome.system.proxy", "mode", "manual"});
+}
+
+QStringList targets(const ProxyFixture& proxy) {
+    QStringList seen;
+    for (const json& request : proxy.requests())
+        seen << QString::fromStdString(request.at("method").get<std::string>() + " " +
+                                       request.at("target").get<std::string>());
+    return seen;
+}
+
+} // namespace
+
+class TestProxyDesktop : public QObject {
+    Q_OBJECT
+
+    CurlGlobal curl_;
+    std::unique_ptr<HttpsFixture> server_;
+    std::unique_ptr<ScopedEnvironment> clean_;
+
+    [[nodiscard]] json load_catalogue() const {
+        HttpFetch fetch = start_catalogue_fetch(
+            catalogue_request(server_->url("/version.json"), server_->ca_path()));
+        return parse_catalogue(fetch.body());
+    }
+
+    [[nodiscard]] QString connect_line() const {
+        const std::string base = server_->base();
+        return "CONNECT " + QString::fromStdString(base.substr(base.find("://") + 3));
+    }
+
+  private slots:
+    void initTestCase() {
+        server_ = std::make_unique<HttpsFixture>(CATALOGUE);
+        clean_ = std::make_unique<ScopedEnvironment>(
+            std::initializer_list<std::pair<const char*, std::string>>{{"http_proxy", ""},
+                                                                       {"https_proxy", ""},
+                                                                       {"HTTPS_PROXY", ""},
+                                                                       {"all_proxy", ""},
+                                                                       {"ALL_PROXY", ""},
+                                                                       {"no_proxy", ""},
+                                                                       {"NO_PROXY", ""}});
+    }
+    void cleanup() { gsettings({"org.gnome.system.proxy", "mode", "none"}); }
+    void cleanupTestCase() {
+        clean_.reset();
+        server_.reset();
+    }
+
+    void gnome_proxy_carries_the_catalogue() {
+        const ProxyFixture proxy;
+        set_gnome_proxy(proxy.url());
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QCOMPARE(targets(proxy), QStringList{connect_line()});
+    }
+
+    void without_a_proxy_set_the_request_goes_direct() {
+        const ProxyFixture proxy;
+        set_gnome_proxy(proxy.url());
+        gsettings({"org.gnome.system.proxy", "mode", "none"});
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QCOMPARE(targets(proxy), QStringList{});
+    }
+
+    void the_environment_wins_over_gnome() {
+        const ProxyFixture gnome;
+        const ProxyFixture environment;
+        set_gnome_proxy(gnome.url());
+        const ScopedEnvironment set({{"https_proxy", environment.url()}});
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QCOMPARE(targets(environment), QStringList{connect_line()});
+        QCOMPARE(targets(gnome), QStringList{});
+    }
+
+    void gnome_proxy_refusal_says_so() {
+        const ProxyFixture proxy(407);
+        set_gnome_proxy(proxy.url());
+        try {
+            (void)load_catalogue();
+            QFAIL("the catalogue loaded");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains("user name and password"),
+                     error.what());
+        }
+        QCOMPARE(targets(proxy).size(), 1);
+    }
+
+    // Last: the query stays stuck. libproxy would wait for it as long as the server holds the
+    // connection.
+    void pac_file_that_never_comes_is_given_up() {
+        const ProxyFixture proxy;
+        set_gnome_proxy(proxy.url());
+        gsettings({"org.gnome.system.proxy", "autoconfig-url",
+                   QString::fromStdString(server_->url("/proxy.pac", "silent"))});
+        gsettings({"org.gnome.system.proxy", "mode", "auto"});
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(9));
+        QVERIFY(system_proxy_abandoned());
+        QCOMPARE(targets(proxy), QStringList{});
+        // Nor does the next request wait behind it.
+        const auto again = std::chrono::steady_clock::now();
+        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+        QVERIFY(std::chrono::steady_clock::now() - again < std::chrono::seconds(4));
+    }
+};
+
+// As the program's main(): a query given up would hold the exit.
+int main(int argc, char** argv) {
+    int status = 0;
+    {
+        const QCoreApplication app(argc, argv);
+        TestProxyDesktop test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (system_proxy_abandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+#include "test_proxy_desktop.moc"
