@@ -1,6 +1,7 @@
 #include "device/ports.h"
 #include "support/recording_progress.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -17,6 +18,19 @@ using namespace std::chrono_literals;
 
 using Ports = std::vector<PortInfo>;
 Q_DECLARE_METATYPE(Ports)
+
+// One run of the wait for a new port: what each poll lists, and what the
+// wait must make of it.
+struct WaitCase {
+    QList<QStringList> lists; // one list a poll; the last repeats
+    QStringList old_ports;    // present before the touch
+    int timeout_ms = 10000;
+    int list_cost_ms = 0; // how long each listing takes
+    QString expected;     // empty: nothing
+    int polls = 0;
+    int sleeps = 0;
+};
+Q_DECLARE_METATYPE(WaitCase)
 Q_DECLARE_METATYPE(std::optional<UsbId>)
 
 namespace {
@@ -225,61 +239,81 @@ class TestPorts : public QObject {
     }
 
     void wait_for_new_port_data() {
-        QTest::addColumn<QList<QStringList>>("lists");
-        QTest::addColumn<QStringList>("old_ports");
-        QTest::addColumn<int>("timeout_ms");
-        QTest::addColumn<int>("list_cost_ms");
-        QTest::addColumn<QString>("expected"); // empty: nothing
-        QTest::addColumn<int>("polls");
-        QTest::addColumn<int>("sleeps");
+        QTest::addColumn<WaitCase>("c");
         const QStringList dev{"/dev/ttyACM0"};
         const QStringList boot{"/dev/ttyACM1"};
         // 10 s in 0.3 s steps: polls at 0, 0.3, ..., 9.9 s, each followed by a sleep.
-        QTest::newRow("new port at once") << QList<QStringList>{{"/dev/ttyACM0", "/dev/ttyACM1"}}
-                                          << dev << 10000 << 0 << "/dev/ttyACM1" << 1 << 0;
-        QTest::newRow("after 3 polls") << QList<QStringList>{dev, {}, {}, boot} << dev << 10000 << 0
-                                       << "/dev/ttyACM1" << 4 << 3;
-        QTest::newRow("never") << QList<QStringList>{dev} << dev << 10000 << 0 << "" << 34 << 34;
+        QTest::newRow("new port at once") << WaitCase{.lists = {{"/dev/ttyACM0", "/dev/ttyACM1"}},
+                                                      .old_ports = dev,
+                                                      .expected = "/dev/ttyACM1",
+                                                      .polls = 1,
+                                                      .sleeps = 0};
+        QTest::newRow("after 3 polls") << WaitCase{.lists = {dev, {}, {}, boot},
+                                                   .old_ports = dev,
+                                                   .expected = "/dev/ttyACM1",
+                                                   .polls = 4,
+                                                   .sleeps = 3};
+        QTest::newRow("never") << WaitCase{
+            .lists = {dev}, .old_ports = dev, .expected = "", .polls = 34, .sleeps = 34};
         QTest::newRow("device gone, nothing new")
-            << QList<QStringList>{{}} << dev << 10000 << 0 << "" << 34 << 34;
+            << WaitCase{.lists = {{}}, .old_ports = dev, .expected = "", .polls = 34, .sleeps = 34};
         // Gone from the list, it is no longer old: back, it is new.
-        QTest::newRow("same name comes back") << QList<QStringList>{dev, {}, {}, dev} << dev
-                                              << 10000 << 0 << "/dev/ttyACM0" << 4 << 3;
+        QTest::newRow("same name comes back") << WaitCase{.lists = {dev, {}, {}, dev},
+                                                          .old_ports = dev,
+                                                          .expected = "/dev/ttyACM0",
+                                                          .polls = 4,
+                                                          .sleeps = 3};
         QTest::newRow("other adapter plugged in")
-            << QList<QStringList>{dev, {}, {"/dev/ttyUSB0"}, {"/dev/ttyUSB0", "/dev/ttyACM1"}}
-            << dev << 10000 << 0 << "/dev/ttyUSB0" << 3 << 2;
+            << WaitCase{.lists = {dev, {}, {"/dev/ttyUSB0"}, {"/dev/ttyUSB0", "/dev/ttyACM1"}},
+                        .old_ports = dev,
+                        .expected = "/dev/ttyUSB0",
+                        .polls = 3,
+                        .sleeps = 2};
         QTest::newRow("one of two old ports leaves")
-            << QList<QStringList>{{"/dev/ttyS0", "/dev/ttyACM0"}, {"/dev/ttyS0"}}
-            << QStringList{"/dev/ttyS0", "/dev/ttyACM0"} << 10000 << 0 << "" << 34 << 34;
-        QTest::newRow("new port on the last poll")
-            << QList<QStringList>{dev, dev, dev, dev, dev, dev, dev, dev, dev, dev, dev, dev,
-                                  dev, dev, dev, dev, dev, dev, dev, dev, dev, dev, dev, dev,
-                                  dev, dev, dev, dev, dev, dev, dev, dev, dev, boot}
-            << dev << 10000 << 0 << "/dev/ttyACM1" << 34 << 33;
+            << WaitCase{.lists = {{"/dev/ttyS0", "/dev/ttyACM0"}, {"/dev/ttyS0"}},
+                        .old_ports = {"/dev/ttyS0", "/dev/ttyACM0"},
+                        .expected = "",
+                        .polls = 34,
+                        .sleeps = 34};
+        QList<QStringList> last_poll(33, dev);
+        last_poll << boot;
+        QTest::newRow("new port on the last poll") << WaitCase{.lists = last_poll,
+                                                               .old_ports = dev,
+                                                               .expected = "/dev/ttyACM1",
+                                                               .polls = 34,
+                                                               .sleeps = 33};
         // Listing takes 1.2 s: polls start at 0, 1.5, ..., 9.0 s.
-        QTest::newRow("slow listing")
-            << QList<QStringList>{dev} << dev << 10000 << 1200 << "" << 7 << 7;
-        QTest::newRow("short limit") << QList<QStringList>{dev} << dev << 1000 << 0 << "" << 4 << 4;
-        QTest::newRow("zero limit") << QList<QStringList>{boot} << dev << 0 << 0 << "" << 0 << 0;
+        QTest::newRow("slow listing") << WaitCase{.lists = {dev},
+                                                  .old_ports = dev,
+                                                  .list_cost_ms = 1200,
+                                                  .expected = "",
+                                                  .polls = 7,
+                                                  .sleeps = 7};
+        QTest::newRow("short limit") << WaitCase{.lists = {dev},
+                                                 .old_ports = dev,
+                                                 .timeout_ms = 1000,
+                                                 .expected = "",
+                                                 .polls = 4,
+                                                 .sleeps = 4};
+        QTest::newRow("zero limit") << WaitCase{.lists = {boot},
+                                                .old_ports = dev,
+                                                .timeout_ms = 0,
+                                                .expected = "",
+                                                .polls = 0,
+                                                .sleeps = 0};
     }
     void wait_for_new_port() {
-        QFETCH(QList<QStringList>, lists);
-        QFETCH(QStringList, old_ports);
-        QFETCH(int, timeout_ms);
-        QFETCH(int, list_cost_ms);
-        QFETCH(QString, expected);
-        QFETCH(int, polls);
-        QFETCH(int, sleeps);
+        QFETCH(WaitCase, c);
         ScriptedPorts script;
-        script.lists = lists;
-        script.list_cost = std::chrono::milliseconds(list_cost_ms);
-        const std::set<QString> old(old_ports.begin(), old_ports.end());
+        script.lists = c.lists;
+        script.list_cost = std::chrono::milliseconds(c.list_cost_ms);
+        const std::set<QString> old(c.old_ports.begin(), c.old_ports.end());
         const auto found = ::wait_for_new_port(
-            script.seam(), old, std::chrono::milliseconds(timeout_ms), script.clock());
-        QCOMPARE(found.value_or(QString()), expected);
-        QCOMPARE(script.events.count('P'), polls);
-        QCOMPARE(script.events.count('S'), sleeps);
-        if (polls > 0)
+            script.seam(), old, std::chrono::milliseconds(c.timeout_ms), script.clock());
+        QCOMPARE(found.value_or(QString()), c.expected);
+        QCOMPARE(script.events.count('P'), c.polls);
+        QCOMPARE(script.events.count('S'), c.sleeps);
+        if (c.polls > 0)
             QVERIFY(script.events.startsWith('P')); // first poll at once
         QVERIFY(!script.events.contains("SS"));
         for (const auto d : script.sleeps)
@@ -573,31 +607,28 @@ class TestPorts : public QObject {
     }
 
     void touch_of_what_is_no_port_returns_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("directory") << "directory";
-        QTest::newRow("plain file") << "file";
-        QTest::newRow("empty name") << "empty";
+        QTest::addColumn<QString>("name");        // in a scratch folder; "." is the folder
+        QTest::addColumn<QByteArray>("contents"); // written there first, when not empty
+        QTest::newRow("missing") << "ttyACM9" << QByteArray();
+        QTest::newRow("directory") << "." << QByteArray();
+        QTest::newRow("plain file") << "plain" << QByteArray("contents");
+        QTest::newRow("empty name") << "" << QByteArray();
     }
     void touch_of_what_is_no_port_returns() {
-        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
         QTemporaryDir dir;
-        QString name;
-        if (kind == "missing")
-            name = dir.filePath("ttyACM9");
-        else if (kind == "directory")
-            name = dir.path();
-        else if (kind == "file") {
-            name = dir.filePath("plain");
-            QFile f(name);
+        const QString path = name.isEmpty() ? QString() : QDir::cleanPath(dir.filePath(name));
+        if (!contents.isEmpty()) {
+            QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("contents");
+            f.write(contents);
         }
-        ::trigger_bootloader(system_ports(), name);
-        if (kind == "file") {
-            QFile f(name);
+        ::trigger_bootloader(system_ports(), path);
+        if (!contents.isEmpty()) { // a file that is no port keeps what it held
+            QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("contents"));
+            QCOMPARE(f.readAll(), contents);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -25,6 +26,29 @@ constexpr qint64 BOOTLOADER_FOUND_MS = 4000;
 // whole 10 s port wait, a network limit or avrdude would still be caught.
 constexpr int JOIN_SLACK_MS = 8'000;
 const QString OTHER_BUILD = "Korvane beta";
+
+// What the device's flash holds once the program has ended.
+enum class Flash { Any, Empty, Image, Partial /* the firmware file cut short */ };
+
+// One moment at which the window is closed during an update, and what the
+// program must have done by its end.
+struct Closing {
+    QStringList faults = {};                          // the simulator's
+    bool slow_download = false;                       // the firmware comes in slow pieces
+    bool wrong_digest = false;                        // the catalogue's digest is another build's
+    bool recover = false;                             // the first box is left by "Recover"
+    std::function<bool(const Harness&)> reached = {}; // the moment has come
+    bool box_row = false;     // a box is up then: the system closes the window
+    int join_limit_ms = 0;    // for the updater to let its worker go
+    QString last_text = {};   // the status line's last text
+    bool text_prefix = false; // ...or how it starts
+    QString box_title = {};   // of the one box shown, if any
+    QString box_text = {};    // its text, where it matters
+    int touches = -1;         // -1: not checked
+    int lists = -1;           // times the ports were listed; -1: not checked
+    Flash flash = Flash::Any;
+};
+
 const QColor ACCENT("#005A9E");
 
 // The request paths the server saw, oldest first.
@@ -36,6 +60,8 @@ QStringList requested(const HttpsFixture& server) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Closing)
 
 class TestUpdate : public QObject {
     Q_OBJECT
@@ -357,65 +383,90 @@ class TestUpdate : public QObject {
     // is closed, and the updater waits for its worker, which ends at its next
     // report to the window (an avrdude already running runs to its end first).
     void closing_the_window_during_an_update_data() {
-        QTest::addColumn<QString>("moment");
-        QTest::addColumn<int>("join_limit_ms"); // for the updater to let its worker go
+        QTest::addColumn<Closing>("c");
+        const auto last_text_ends_in_percent = [](const Harness& h) {
+            return !h.shown.texts.isEmpty() && h.shown.texts.last().endsWith('%');
+        };
+        const auto touched = [](const Harness& h) { return h.port_use.touches.load() > 0; };
+        const auto busy = [](const Harness& h) { return h.w->progress->maximum() == 0; };
+        const auto counting_down = [](const Harness& h) {
+            return h.w->status_line->text().startsWith("Press the reset button");
+        };
+        const auto box_up = [](const Harness& h) { return !h.boxes.boxes.isEmpty(); };
         // The next report comes with the next piece, 0.2 s later.
-        QTest::newRow("while downloading") << "downloading" << 200 + JOIN_SLACK_MS;
+        QTest::newRow("while downloading") << Closing{.slow_download = true,
+                                                      .reached = last_text_ends_in_percent,
+                                                      .join_limit_ms = 200 + JOIN_SLACK_MS,
+                                                      .last_text = "Downloading ",
+                                                      .text_prefix = true,
+                                                      .lists = 0,
+                                                      .flash = Flash::Partial};
         // The wait runs to its limit, SHORT_PORT_LIMIT, and reports then.
         QTest::newRow("during the wait for the bootloader's port")
-            << "port wait" << int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS;
-        // The countdown reports each second.
+            << Closing{.faults = {"--fault", "no-bootloader"},
+                       .reached = touched,
+                       .join_limit_ms = int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS,
+                       .last_text = "Entering bootloader...",
+                       .touches = 1,
+                       .flash = Flash::Empty};
+        // The countdown reports each second; the "Device not detected" box
+        // is left by "Recover".
         QTest::newRow("during the wait for the reset button")
-            << "reset wait" << 1000 + JOIN_SLACK_MS;
-        QTest::newRow("while flashing") << "flashing" << UPDATE_END_MS;
-        QTest::newRow("while the Success box is up") << "Success" << JOIN_SLACK_MS;
-        QTest::newRow("while the Error box is up") << "Error" << JOIN_SLACK_MS;
+            << Closing{.faults = {"--fault", "broken-app"},
+                       .recover = true,
+                       .reached = counting_down,
+                       .join_limit_ms = 1000 + JOIN_SLACK_MS,
+                       .last_text = "Press the reset button on your device (",
+                       .text_prefix = true,
+                       .box_title = "Error",
+                       .box_text = "Device not detected",
+                       .touches = 0,
+                       .flash = Flash::Empty};
+        QTest::newRow("while flashing") << Closing{.reached = busy,
+                                                   .join_limit_ms = UPDATE_END_MS,
+                                                   .last_text = "Flashing firmware...",
+                                                   .flash = Flash::Image};
+        QTest::newRow("while the Success box is up") << Closing{.reached = box_up,
+                                                                .box_row = true,
+                                                                .join_limit_ms = JOIN_SLACK_MS,
+                                                                .last_text = "Update completed",
+                                                                .box_title = "Success",
+                                                                .flash = Flash::Image};
+        QTest::newRow("while the Error box is up") << Closing{.wrong_digest = true,
+                                                              .reached = box_up,
+                                                              .box_row = true,
+                                                              .join_limit_ms = JOIN_SLACK_MS,
+                                                              .last_text = "Error",
+                                                              .box_title = "Error",
+                                                              .lists = 0};
     }
     void closing_the_window_during_an_update() {
-        QFETCH(QString, moment);
-        QFETCH(int, join_limit_ms);
-        const bool box_row = moment == "Success" || moment == "Error";
+        QFETCH(Closing, c);
         const std::string body(10 * PIECE_SIZE, 'x');
         HttpsFixture& server = *server_;
         server.set_routes({{"/firmware.hex", {{"body_file", FIRMWARE_HEX}}},
                            {"/slow.hex", {{"body", body}, {"piece_delay_s", 0.2}}}});
-        QStringList faults;
-        if (moment == "port wait")
-            faults = {"--fault", "no-bootloader"};
-        else if (moment == "reset wait")
-            faults = {"--fault", "broken-app"};
-        Simulator sim(faults);
+        Simulator sim(c.faults);
         QVERIFY(sim.ready());
         const Resources res;
         Json catalogue =
-            catalogue_for(server, moment == "Error" ? sha256("another build") : QString());
-        if (moment == "downloading")
+            catalogue_for(server, c.wrong_digest ? sha256("another build") : QString());
+        if (c.slow_download)
             catalogue[BUILD.toStdString()]["url"] = server.url("/slow.hex");
         Harness h(catalogue, sim.ports(), res.paths, server, SHORT_PORT_LIMIT);
-        h.boxes.dismiss = moment == "reset wait"; // past "Device not detected" by "Recover"
+        h.boxes.dismiss = c.recover;
         h.boxes.answer = [](const Box&) { return QString("Recover"); };
         h.choose(BUILD);
         auto* close = h.w->root->findChild<QPushButton*>("close_btn");
         QVERIFY(close);
 
         QTimer::singleShot(0, h.w->update_btn, [&h] { h.press(); });
-        const auto at_the_moment = [&h, &moment, box_row] {
-            if (moment == "downloading")
-                return !h.shown.texts.isEmpty() && h.shown.texts.last().endsWith('%');
-            if (moment == "port wait")
-                return h.port_use.touches.load() > 0;
-            if (moment == "flashing")
-                return h.w->progress->maximum() == 0; // busy: avrdude runs
-            if (moment == "reset wait")
-                return h.w->status_line->text().startsWith("Press the reset button");
-            return box_row && !h.boxes.boxes.isEmpty();
-        };
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, close, [&] {
-            if (!h.w->update_running || !at_the_moment())
+            if (!h.w->update_running || !c.reached(h))
                 return;
             watch.stop();
-            if (box_row)
+            if (c.box_row)
                 h.w->root->close(); // as the system does: the modal box blocks the title bar
             else
                 QTest::mouseClick(close, Qt::LeftButton);
@@ -430,43 +481,37 @@ class TestUpdate : public QObject {
         QElapsedTimer joining;
         joining.start();
         h.updater.reset(); // returns once the worker has ended
-        QVERIFY2(joining.elapsed() < join_limit_ms, qPrintable(QString::number(joining.elapsed())));
+        QVERIFY2(joining.elapsed() < c.join_limit_ms,
+                 qPrintable(QString::number(joining.elapsed())));
         QVERIFY(!BoxClicker::shown());
 
-        const QByteArray image = read_file(FIRMWARE_BIN);
-        if (box_row) {
-            QCOMPARE(h.boxes.boxes.size(), 1);
-            QCOMPARE(h.boxes.boxes.first().title, moment);
-            QCOMPARE(h.shown.texts.last(), moment == "Success" ? "Update completed" : "Error");
-            if (moment == "Success")
-                QTRY_VERIFY(sim.flash() == flashed(image));
-            else
-                QCOMPARE(h.port_use.lists.load(), 0);
-            return;
-        }
-        if (moment == "reset wait") {
-            QCOMPARE(h.boxes.boxes.size(), 1);
-            QCOMPARE(h.boxes.boxes.first().text, "Device not detected");
-            QVERIFY2(h.shown.texts.last().startsWith("Press the reset button on your device ("),
+        if (c.text_prefix)
+            QVERIFY2(h.shown.texts.last().startsWith(c.last_text),
                      qPrintable(h.shown.texts.last()));
-            QCOMPARE(h.port_use.touches.load(), 0);
+        else
+            QCOMPARE(h.shown.texts.last(), c.last_text);
+        QCOMPARE(h.boxes.boxes.size(), c.box_title.isEmpty() ? 0 : 1);
+        if (!c.box_title.isEmpty())
+            QCOMPARE(h.boxes.boxes.first().title, c.box_title);
+        if (!c.box_text.isEmpty())
+            QCOMPARE(h.boxes.boxes.first().text, c.box_text);
+        if (c.touches >= 0)
+            QCOMPARE(h.port_use.touches.load(), c.touches);
+        if (c.lists >= 0)
+            QCOMPARE(h.port_use.lists.load(), c.lists);
+        switch (c.flash) {
+        case Flash::Any:
+            break;
+        case Flash::Empty:
             QVERIFY(sim.flash().isEmpty()); // avrdude never ran
-            return;
-        }
-        QVERIFY(h.boxes.boxes.isEmpty());
-        if (moment == "downloading") {
-            QVERIFY2(h.shown.texts.last().startsWith("Downloading "),
-                     qPrintable(h.shown.texts.last()));
+            break;
+        case Flash::Image:
+            QTRY_VERIFY(sim.flash() == flashed(read_file(FIRMWARE_BIN))); // ran to its end
+            break;
+        case Flash::Partial:
             // The download stopped at the worker's next report.
             QVERIFY(read_file(res.paths.HEX_FILE).size() < qsizetype(body.size()));
-            QCOMPARE(h.port_use.lists.load(), 0);
-        } else if (moment == "port wait") {
-            QCOMPARE(h.shown.texts.last(), "Entering bootloader...");
-            QCOMPARE(h.port_use.touches.load(), 1);
-            QVERIFY(sim.flash().isEmpty()); // avrdude never ran
-        } else {
-            QCOMPARE(h.shown.texts.last(), "Flashing firmware...");
-            QTRY_VERIFY(sim.flash() == flashed(image)); // the tool ran to its end
+            break;
         }
     }
 };
