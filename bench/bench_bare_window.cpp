@@ -38,6 +38,7 @@ class BareWindow : public QWidget {
             seen_ = true;
             QTimer::singleShot(0, qApp, [] { // once the frame is drawn and flushed
                 std::printf("%lld\n", static_cast<long long>(monotonic_ns()));
+                std::fflush(stdout); // read as it comes (bench/startup_wine.py)
                 QCoreApplication::quit();
             });
         }

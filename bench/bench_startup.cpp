@@ -32,6 +32,7 @@ class FirstPaint : public QObject {
             seen_ = true;
             QTimer::singleShot(0, qApp, [] {
                 std::printf("%lld\n", static_cast<long long>(monotonic_ns()));
+                std::fflush(stdout); // read as it comes (bench/startup_wine.py)
                 QCoreApplication::quit();
             });
         }

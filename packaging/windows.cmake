@@ -1,39 +1,48 @@
 # Windows: the portable folder also carries what the program loads at run
-# time. windeployqt adds the Qt libraries and plugins, every other DLL the
-# program loads (libcurl and what it needs) is copied beside it, and the
-# compiler's runtime with them. The archive is a ZIP.
+# time. windeployqt (MSVC) or the SDK's plugin folders (mingw) add the Qt
+# plugins, every DLL the program loads (Qt's, libcurl and what it needs) is
+# copied beside it, and the compiler's runtime with them. The archive is a ZIP.
 
-if(TARGET Qt6::windeployqt)
-    set(windeployqt "$<TARGET_FILE:Qt6::windeployqt>")
+if(MINGW_SDK_DIR)
+    # The mingw build: the SDK has no windeployqt. The plugins the program
+    # loads are copied as they lie in the SDK: the platforms (all three: with
+    # qoffscreen alone a Widgets program does not start under Wine), the
+    # style, and the image formats; the DLLs they load follow below.
+    install(DIRECTORY "${MINGW_SDK_DIR}/plugins/platforms" "${MINGW_SDK_DIR}/plugins/styles"
+                      "${MINGW_SDK_DIR}/plugins/imageformats"
+            DESTINATION . COMPONENT portable)
+    set(deployed_plugins [[platforms/*.dll styles/*.dll imageformats/*.dll]])
+    # Windows' own DLLs are those Wine provides.
+    find_path(WINE_WINDOWS_DLLS kernel32.dll REQUIRED NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH
+        PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows
+              /usr/lib64/wine/x86_64-windows
+        DOC "Wine's own Windows DLLs: what updater.exe may take from the system")
+    set(system_dlls "${WINE_WINDOWS_DLLS}")
 else()
-    find_program(WINDEPLOYQT windeployqt REQUIRED
-        HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${QT6_INSTALL_PREFIX}/tools/Qt6/bin")
-    set(windeployqt "${WINDEPLOYQT}")
-endif()
-install(CODE "
+    if(TARGET Qt6::windeployqt)
+        set(windeployqt "$<TARGET_FILE:Qt6::windeployqt>")
+    else()
+        find_program(WINDEPLOYQT windeployqt REQUIRED
+            HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${QT6_INSTALL_PREFIX}/tools/Qt6/bin")
+        set(windeployqt "${WINDEPLOYQT}")
+    endif()
+    install(CODE "
 execute_process(
     COMMAND [[${windeployqt}]] --no-translations --no-compiler-runtime
             --no-system-d3d-compiler --no-opengl-sw \"\${CMAKE_INSTALL_PREFIX}/updater.exe\"
     COMMAND_ERROR_IS_FATAL ANY)" COMPONENT portable)
-
-# Every DLL the program loads, read from the import tables of updater.exe
-# and of each DLL in turn: $<TARGET_RUNTIME_DLLS> knows only the SHARED
-# imported targets, and misses what hides behind the others (zlib behind
-# libcurl, for one). Windows' own DLLs stay out; the compiler's runtime comes
-# from InstallRequiredSystemLibraries below. A DLL found nowhere fails here,
-# not on the user's machine.
-install(CODE [[
-file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES "${CMAKE_INSTALL_PREFIX}/updater.exe"
-    DIRECTORIES "$<TARGET_FILE_DIR:Qt6::Core>" "$<TARGET_FILE_DIR:CURL::libcurl>"
-    PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-    POST_EXCLUDE_REGEXES "[/\\][Ss][Yy][Ss][Tt][Ee][Mm]32[/\\]"
-    RESOLVED_DEPENDENCIES_VAR found
-    UNRESOLVED_DEPENDENCIES_VAR missing)
-if(missing)
-    message(FATAL_ERROR "updater.exe loads DLLs that were found nowhere: ${missing}")
+    set(deployed_plugins "")
+    set(system_dlls "")
 endif()
-file(INSTALL ${found} DESTINATION "${CMAKE_INSTALL_PREFIX}")]] COMPONENT portable)
+
+# The DLLs the program and those plugins load (windows_runtime.cmake.in).
+set(RUNTIME_DLL_DIRS "$<TARGET_FILE_DIR:Qt6::Core>" "$<TARGET_FILE_DIR:CURL::libcurl>" ${system_dlls})
+set(DEPLOYED_PLUGINS "${deployed_plugins}")
+set(SYSTEM_DLLS "${system_dlls}")
+configure_file(windows_runtime.cmake.in windows_runtime.cmake.genex @ONLY)
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_runtime.cmake
+     INPUT ${CMAKE_CURRENT_BINARY_DIR}/windows_runtime.cmake.genex)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/windows_runtime.cmake COMPONENT portable)
 
 set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
 set(CMAKE_INSTALL_SYSTEM_RUNTIME_COMPONENT portable)

@@ -1,6 +1,7 @@
 #include "diagnosis.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -34,6 +35,22 @@ const QString LINUX_BUSY_HINT = QStringLiteral(
 const QString WINDOWS_BUSY_HINT = QStringLiteral(
     "Another program holds the port, such as a serial monitor or another firmware tool: close "
     "it and try again.");
+
+const QString NO_ANSWER_HINT = QStringLiteral(
+    "The device did not answer as its bootloader does: its firmware may be broken, for "
+    "instance by an update that was interrupted. \"Recover\" can still reach it: press it, "
+    "then the reset button on the device.");
+
+const QString RESET_ADVICE = QStringLiteral(
+    "Press the reset button on the device once, or on some boards twice quickly, while it is "
+    "connected with a data cable (a charge-only cable gives it no serial port). Its bootloader "
+    "then waits about 8 seconds for the update. Try again with \"Update Firmware\".");
+
+// avrdude's words for a bootloader that did not answer: no reply at all, or
+// a signature read from nothing (all zeros or all ones).
+const QStringList NO_ANSWER = {QStringLiteral("programmer is not responding"),
+                               QStringLiteral("Device signature = 0x000000"),
+                               QStringLiteral("Device signature = 0xffffff")};
 
 // avrdude 7.1 says "cannot open port", older ones "can't open device".
 const QStringList OPEN_FAILURES = {QStringLiteral("cannot open port"),
@@ -106,6 +123,29 @@ QString no_device_details(const std::vector<PortInfo>& ports, Platform platform)
         lines << port_line(port);
     lines << QString() << causes(platform);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString no_bootloader_details(const std::vector<PortInfo>& seen) {
+    QStringList lines{RESET_ADVICE, QString()};
+    if (seen.empty())
+        lines << QStringLiteral("No serial port was present during the wait.");
+    else
+        lines << QStringLiteral("Serial ports seen during the wait:");
+    for (const PortInfo& port : seen)
+        lines << port_line(port);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString no_answer_hint(const QString& errors) {
+    const bool silent = std::ranges::any_of(NO_ANSWER, [&errors](const QString& words) {
+        return errors.contains(words, Qt::CaseInsensitive);
+    });
+    return silent ? NO_ANSWER_HINT : QString();
+}
+
+QString programmer_hint(const QString& errors, Platform platform, const RefusalWords& words) {
+    const QString open_hint = port_open_hint(errors, platform, words);
+    return open_hint.isEmpty() ? no_answer_hint(errors) : open_hint;
 }
 
 RefusalWords refusal_words() {

@@ -2,8 +2,10 @@
 
 #include "device/diagnosis.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <optional>
+#include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include "ansi_path_win32.h"
@@ -88,12 +90,13 @@ bool wait_watched(QProcess& tool, QByteArray& errors, std::chrono::milliseconds 
 }
 
 // The failure message of one run, or an empty optional when it succeeded.
+// Throws the platform's message when the tool does not start.
 std::optional<QString> run_programmer(const ResourcePaths& paths, const QString& port,
                                       std::chrono::milliseconds silence_limit) {
     QProcess tool;
     start(tool, paths, port);
     if (!tool.waitForStarted(-1))
-        return tool.errorString();
+        throw std::runtime_error(tool.errorString().toStdString());
     QByteArray errors;
     if (!wait_watched(tool, errors, silence_limit))
         return with_line(decoded(errors), ENDED_LINE);
@@ -116,7 +119,40 @@ QString tool_path(const QString& path) {
 #endif
 }
 
+// Where the user may find the file gone, the likely cause.
+QString missing_file(const QString& what, const QString& path) {
+    QString message = what + path;
+#ifdef Q_OS_WIN
+    message += QStringLiteral("\nAn antivirus program may have quarantined it: restore it, or "
+                              "unpack the updater again.");
+#endif
+    return message;
+}
+
 } // namespace
+
+void check_programmer(const ResourcePaths& paths) {
+    const QFileInfo tool(paths.AVRDUDE_PATH);
+    if (!tool.exists())
+        throw std::runtime_error(
+            missing_file(QStringLiteral("The programmer tool is missing: "), tool.filePath())
+                .toStdString());
+    if (!tool.isFile() || !tool.isExecutable())
+        throw std::runtime_error(
+            missing_file(QStringLiteral("The programmer tool cannot be run: "), tool.filePath())
+                .toStdString());
+    const QFileInfo conf(paths.AVRDUDE_CONF);
+    if (!conf.exists())
+        throw std::runtime_error(missing_file(QStringLiteral("The programmer's configuration "
+                                                             "file is missing: "),
+                                              conf.filePath())
+                                     .toStdString());
+    if (!conf.isFile() || !conf.isReadable())
+        throw std::runtime_error(missing_file(QStringLiteral("The programmer's configuration "
+                                                             "file cannot be read: "),
+                                              conf.filePath())
+                                     .toStdString());
+}
 
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port) {
     return {
@@ -139,6 +175,8 @@ void flash_device(const ResourcePaths& paths, const QString& port, const Progres
         const BusyBar busy(progress);
         failure = run_programmer(paths, port, silence_limit);
     }
+    // It ran and failed: the device may have a broken firmware now, which
+    // "Recover" can still reach.
     if (failure)
-        throw DetailedFailure(*failure, port_open_hint(*failure));
+        throw DetailedFailure(*failure, programmer_hint(*failure), true);
 }

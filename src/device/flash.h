@@ -20,6 +20,11 @@ constexpr std::chrono::milliseconds PROGRAMMER_SILENCE_LIMIT{30'000};
 // short form (ansi_path_win32.h); fails, saying why, when it has none.
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port);
 
+// Fails, naming the file, unless the tool may be run and its configuration
+// read: found before the device is touched, a missing avrdude (antivirus
+// tools quarantine it) leaves the device as it was.
+void check_programmer(const ResourcePaths& paths);
+
 // Runs the tool on `port` and waits for it. Fails with the platform's message
 // when it cannot start, with its standard error when it exits with a status
 // other than 0, and with its standard error and a line of explanation when

@@ -43,5 +43,7 @@ std::vector<PortInfo> read_ports(const QString& ports_file) {
 } // namespace
 
 SerialPorts simulated_ports(const QString& ports_file) {
-    return {.list = [ports_file] { return read_ports(ports_file); }, .touch = touch_port};
+    return {.list = [ports_file] { return read_ports(ports_file); },
+            .touch = touch_port,
+            .permitted = port_permitted};
 }

@@ -1,5 +1,6 @@
 #include "touch.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -24,4 +25,9 @@ void touch_serial_port(const std::string& name) {
         tcsetattr(fd, TCSANOW, &settings);
     }
     ::close(fd);
+}
+
+bool serial_port_permitted(const std::string& name) {
+    // access() asks with the real user's rights, which are the ones avrdude runs with.
+    return ::access(name.c_str(), R_OK | W_OK) == 0 || errno != EACCES;
 }

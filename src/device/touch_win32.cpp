@@ -49,3 +49,7 @@ void touch_serial_port(const std::string& name) {
     }
     CloseHandle(port);
 }
+
+bool serial_port_permitted(const std::string&) {
+    return true; // Windows lists a port only once it may be opened
+}

@@ -161,6 +161,18 @@ const Json& chosen_entry(const Json& firmware_data, const QString& name) {
     return *entry;
 }
 
+namespace {
+
+void check_digest(const QString& hex_file, const QString& digest, const Progress& progress) {
+    if (digest.isEmpty())
+        return;
+    progress.log(QStringLiteral("Verifying firmware..."));
+    if (!verify_firmware(hex_file, digest))
+        throw failure(QStringLiteral("Firmware verification failed"));
+}
+
+} // namespace
+
 void download_firmware(const QString& name, const Json& entry, const QString& hex_file,
                        const Progress& progress, const DownloadOptions& options) {
     const HttpRequest request{.url = download_url(entry, name),
@@ -183,10 +195,10 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
         },
         [&](std::string_view piece) { writer.add(piece); });
     writer.finish();
+    check_digest(hex_file, digest, progress);
+}
 
-    if (digest.isEmpty())
-        return;
-    progress.log(QStringLiteral("Verifying firmware..."));
-    if (!verify_firmware(hex_file, digest))
-        throw failure(QStringLiteral("Firmware verification failed"));
+void verify_downloaded(const QString& name, const Json& entry, const QString& hex_file,
+                       const Progress& progress) {
+    check_digest(hex_file, expected_digest(entry, name), progress);
 }

@@ -33,6 +33,12 @@ void download_firmware(const QString& name, const nlohmann::ordered_json& entry,
                        const QString& hex_file, const Progress& progress,
                        const DownloadOptions& options = {});
 
+// Checks `hex_file` again against the digest of `entry`, as the download
+// did, when it gives one: the file may have changed since, in a folder that
+// others can write to. Throws as download_firmware() does.
+void verify_downloaded(const QString& name, const nlohmann::ordered_json& entry,
+                       const QString& hex_file, const Progress& progress);
+
 // Whether the SHA-256 of the file equals `expected_hash`, ignoring letter
 // case only. Throws when the file cannot be read.
 bool verify_firmware(const QString& path, const QString& expected_hash);

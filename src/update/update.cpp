@@ -10,44 +10,102 @@
 namespace {
 
 // The same from the worker, which waits until the box is dismissed.
-void show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title, const QString& text,
-              const QString& details = {}) {
-    link.run([&](Window& w) { show_box(w, icon, title, text, details); });
+BoxChoice show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& title,
+                   const QString& text, const QString& details = {}, bool recoverable = false) {
+    return link.run(
+        [&](Window& w) { return show_box(w, icon, title, text, details, recoverable); });
 }
 
-void report_failure(WorkerLink& link, const char* message, const QString& details = {}) {
+BoxChoice report_failure(WorkerLink& link, const char* message, const QString& details = {},
+                         bool recoverable = false) {
     log(link, QStringLiteral("Error"));
-    show_box(link, QMessageBox::Critical, QStringLiteral("Error"), QString::fromUtf8(message),
-             details);
+    return show_box(link, QMessageBox::Critical, QStringLiteral("Error"),
+                    QString::fromUtf8(message), details, recoverable);
 }
 
-void run_steps(UpdateContext& c, WorkerLink& link) {
-    disable_update_btn(link);
-    const Progress progress = window_progress(link);
-    const QString name = chosen_firmware(link);
-    download_firmware(name, chosen_entry(c.firmware_data, name), c.paths.HEX_FILE, progress,
-                      c.download);
+// The build being installed, chosen once for all attempts.
+struct Build {
+    QString name;
+    const nlohmann::ordered_json& entry;
+};
 
+// The bootloader's port: the device's own when it is in its bootloader
+// already (blank, or reset by hand), which a touch would only delay; else
+// the port that shows after the touch, or the device's if none did.
+QString enter_bootloader(UpdateContext& c, WorkerLink& link) {
     // The list that was searched is the one the details show.
     const std::vector<PortInfo> listed = c.ports.list();
-    const std::optional<QString> device = find_device(listed);
+    const std::optional<PortInfo> device = find_device_port(listed);
     if (!device)
-        throw DetailedFailure(QStringLiteral("Device not detected"), no_device_details(listed));
-    QString port = *device;
-    log(link, QStringLiteral("Device detected on %1").arg(port));
+        throw DetailedFailure(QStringLiteral("Device not detected"), no_device_details(listed),
+                              true);
+    log(link, QStringLiteral("Device detected on %1").arg(device->name));
+    if (is_bootloader(*device))
+        return device->name;
 
     const std::set<QString> old_ports = get_ports(c.ports);
     log(link, QStringLiteral("Entering bootloader..."));
-    trigger_bootloader(c.ports, port);
-    if (const auto bootloader = wait_for_new_port(c.ports, old_ports, c.new_port_limit))
-        port = *bootloader;
-    log(link, QStringLiteral("Bootloader on %1").arg(port));
+    trigger_bootloader(c.ports, device->name);
+    return wait_for_new_port(c.ports, old_ports, c.new_port_limit).value_or(device->name);
+}
 
-    flash_device(c.paths, port, progress);
+void write_firmware(UpdateContext& c, WorkerLink& link, const Progress& progress,
+                    const QString& port) {
+    log(link, QStringLiteral("Bootloader on %1").arg(port));
+    // A port just listed may not be the user's yet, and avrdude would fail on it.
+    wait_until_permitted(c.ports, port);
+    flash_device(c.paths, port, progress, c.silence_limit);
     progress.percent(100, {});
     log(link, QStringLiteral("Update completed"));
     show_box(link, QMessageBox::Information, QStringLiteral("Success"),
              QStringLiteral("Firmware updated successfully"));
+}
+
+void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
+    download_firmware(build.name, build.entry, c.paths.HEX_FILE, progress, c.download);
+    // Before the touch: a missing avrdude would leave the device in its bootloader.
+    check_programmer(c.paths);
+    write_firmware(c, link, progress, enter_bootloader(c, link));
+}
+
+// After "Recover": the user's press of the reset button starts the
+// bootloader, whose port is written at once, within the 8 s it waits.
+void recover(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
+    verify_downloaded(build.name, build.entry, c.paths.HEX_FILE, progress);
+    check_programmer(c.paths);
+    const ResetWait wait = await_reset_button(c.ports, get_ports(c.ports), progress, c.reset_limit);
+    if (!wait.port)
+        throw DetailedFailure(QStringLiteral("No device entered its bootloader"),
+                              no_bootloader_details(wait.seen));
+    write_firmware(c, link, progress, *wait.port);
+}
+
+// The update, then again from the bootloader as often as the user chooses
+// "Recover" in a failure's box. The button stays disabled throughout.
+void run_attempts(UpdateContext& c, WorkerLink& link) {
+    disable_update_btn(link);
+    const Progress progress = window_progress(link);
+    bool recovering = false;
+    try {
+        const QString name = chosen_firmware(link);
+        const Build build{name, chosen_entry(c.firmware_data, name)};
+        do {
+            try {
+                if (recovering)
+                    recover(c, link, progress, build);
+                else
+                    run_steps(c, link, progress, build);
+                recovering = false;
+            } catch (const DetailedFailure& e) {
+                recovering =
+                    report_failure(link, e.what(), e.details, e.recoverable) == BoxChoice::Recover;
+            }
+        } while (recovering);
+    } catch (const WindowClosed&) {
+        throw;
+    } catch (const std::exception& e) {
+        report_failure(link, e.what());
+    }
 }
 
 } // namespace
@@ -55,15 +113,7 @@ void run_steps(UpdateContext& c, WorkerLink& link) {
 void update_task(UpdateContext& context) {
     WorkerLink link{context.bridge, context.window};
     try {
-        try {
-            run_steps(context, link);
-        } catch (const WindowClosed&) {
-            throw;
-        } catch (const DetailedFailure& e) {
-            report_failure(link, e.what(), e.details);
-        } catch (const std::exception& e) {
-            report_failure(link, e.what());
-        }
+        run_attempts(context, link);
         link.run([](Window& w) { end_update(w); });
     } catch (const WindowClosed&) {
         // Nobody is left to tell, and no press can come any more.

@@ -1,9 +1,13 @@
 // One firmware update from end to end, on a background worker: download and
 // verify the chosen build, find the device, switch it into its bootloader,
-// write the flash, and tell the user how it went in a message box.
+// write the flash, and tell the user how it went in a message box. When the
+// device was not found or its write failed, the box offers "Recover": the
+// update goes on with the firmware already downloaded, waits for the user to
+// press the device's reset button, and writes it to the bootloader.
 #pragma once
 
 #include "common/paths.h"
+#include "device/flash.h"
 #include "device/ports.h"
 #include "transfer/download.h"
 #include "window/status.h"
@@ -21,6 +25,8 @@ struct UpdateContext {
     SerialPorts ports;
     DownloadOptions download;
     std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT;
+    std::chrono::milliseconds reset_limit = RESET_LIMIT;
+    std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT;
 };
 
 // The update worker. Its running flag is Window::update_running. Destroying

@@ -44,8 +44,8 @@ void fit_details(QMessageBox& box) {
 
 } // namespace
 
-void show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
-              const QString& details) {
+BoxChoice show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
+                   const QString& details, bool recoverable) {
     QMessageBox box(icon, title, QString(), QMessageBox::Ok, w.root.get());
     // Messages carry catalogue and tool text; shown as markup, a "<b>"
     // in them would vanish and change what the user reads.
@@ -53,8 +53,14 @@ void show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QSt
     const BoxText shown = box_text(text, details);
     box.setText(shown.text);
     box.setDetailedText(shown.details);
+    const QAbstractButton* recover =
+        recoverable ? box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole) : nullptr;
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok); // Escape and closing the box as before
     fit_details(box);
     box.exec();
+    return recover != nullptr && box.clickedButton() == recover ? BoxChoice::Recover
+                                                                : BoxChoice::Ok;
 }
 
 BoxText box_text(const QString& message, const QString& details) {

@@ -1,6 +1,7 @@
 // The modal boxes that tell how an update ended: "Success", or "Error" with
 // the failure's message and, under "Show Details…", what more there is to
-// say. Messages are shown as plain text, never as markup. UI thread only.
+// say, and "Recover" where the device may still be reached. Messages are
+// shown as plain text, never as markup. UI thread only.
 #pragma once
 
 #include <QMessageBox>
@@ -19,6 +20,12 @@ struct BoxText {
 };
 BoxText box_text(const QString& message, const QString& details = {});
 
-// Shows a box over the window and returns when it is dismissed.
-void show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
-              const QString& details = {});
+// Which button dismissed a box; closing it counts as OK.
+enum class BoxChoice { Ok, Recover };
+
+// Shows a box over the window and returns when it is dismissed. With
+// `recoverable`, a failure after which the device may still be reached
+// through its reset button, "Recover" stands beside OK; OK stays the
+// default.
+BoxChoice show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
+                   const QString& details = {}, bool recoverable = false);

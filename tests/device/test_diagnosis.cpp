@@ -145,6 +145,75 @@ class TestDiagnosis : public QObject {
         if (platform == Platform::Windows)
             QVERIFY2(!hint.contains("ModemManager"), qPrintable(hint));
     }
+
+    // What explains a failed write: a refused port first, else a device that
+    // did not answer as its bootloader.
+    void programmer_hint_data() {
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QStringList>("named"); // empty: no hint
+        const QStringList no_answer{"did not answer", "\"Recover\"", "reset button"};
+        // avrdude 7.1 on a port where the firmware, not the bootloader, listens.
+        QTest::newRow("programmer is not responding")
+            << "avrdude error: programmer is not responding\n"
+               "avrdude error: programmer did not respond to command: leave prog mode\n"
+               "avrdude error: programmer is not responding\n"
+               "avrdude error: programmer did not respond to command: exit bootloader\n\n"
+               "avrdude done.  Thank you.\n\n"
+            << no_answer;
+        QTest::newRow("avrdude before 7.1")
+            << "avrdude: butterfly_recv(): programmer is not responding\n"
+            << no_answer;
+        QTest::newRow("signature of zeros") << "avrdude: Device signature = 0x000000\n"
+                                               "avrdude error: Yikes!  Invalid device signature.\n"
+                                            << no_answer;
+        QTest::newRow("signature of ones") << "avrdude: device signature = 0xFFFFFF\n"
+                                              "avrdude error: Yikes!  Invalid device signature.\n"
+                                           << no_answer;
+        QTest::newRow("another part's signature")
+            << "avrdude: Device signature = 0x1e950f (probably m328p)\n"
+               "avrdude error: expected signature for ATmega32U4 is 1E 95 87\n"
+            << QStringList{};
+        QTest::newRow("port refused")
+            << avrdude_open_failure("/dev/ttyACM0", "Permission denied") << QStringList{"dialout"};
+        QTest::newRow("verification mismatch") << "avrdude error: verification mismatch\n"
+                                               << QStringList{};
+        QTest::newRow("nothing said") << "" << QStringList{};
+    }
+    void programmer_hint() {
+        QFETCH(QString, errors);
+        QFETCH(QStringList, named);
+        const QString hint = ::programmer_hint(errors, Platform::Linux, LINUX_WORDS);
+        if (named.isEmpty()) {
+            QVERIFY2(hint.isEmpty(), qPrintable(hint));
+            return;
+        }
+        QVERIFY(!hint.contains('\n'));
+        for (const QString& word : named)
+            QVERIFY2(hint.contains(word), qPrintable(hint));
+        QCOMPARE(::no_answer_hint(errors).isEmpty(), !named.contains("\"Recover\""));
+    }
+
+    void no_bootloader_details_data() {
+        QTest::addColumn<Ports>("seen");
+        QTest::addColumn<QStringList>("listed"); // the lines after the advice's blank line
+        QTest::newRow("nothing seen")
+            << Ports{} << QStringList{"No serial port was present during the wait."};
+        QTest::newRow("other ports seen")
+            << Ports{{"COM3", "USB Serial Device", UsbId{0x2e8a, 0x000a}}, {"COM1", ""}}
+            << QStringList{"Serial ports seen during the wait:",
+                           "  COM3: USB Serial Device (USB 2e8a:000a)", "  COM1: (no description)"};
+    }
+    void no_bootloader_details() {
+        QFETCH(Ports, seen);
+        QFETCH(QStringList, listed);
+        const QStringList lines = ::no_bootloader_details(seen).split('\n');
+        const qsizetype blank = lines.indexOf(QString());
+        QVERIFY(blank > 0);
+        const QString advice = lines.first(blank).join(' ');
+        for (const char* word : {"reset button", "once", "twice quickly", "data cable"})
+            QVERIFY2(advice.contains(word), qPrintable(advice));
+        QCOMPARE(lines.sliced(blank + 1), listed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDiagnosis)

@@ -167,6 +167,53 @@ class TestFlash : public QObject {
         check_bar_at_rest(outcome);
     }
 
+    // Looked at before the device is touched: a file gone names itself.
+    void check_programmer_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message"); // followed by the file's path; empty: none
+        QTest::newRow("both present") << ""
+                                      << "";
+        QTest::newRow("tool missing") << "no tool"
+                                      << "The programmer tool is missing: ";
+        QTest::newRow("tool not executable") << "tool not executable"
+                                             << "The programmer tool cannot be run: ";
+        QTest::newRow("tool a folder") << "tool a folder"
+                                       << "The programmer tool cannot be run: ";
+        QTest::newRow("configuration missing")
+            << "no configuration"
+            << "The programmer's configuration file is missing: ";
+        QTest::newRow("configuration a folder")
+            << "configuration a folder"
+            << "The programmer's configuration file cannot be read: ";
+    }
+    void check_programmer() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        FakeTool tool("exit 0");
+        const ResourcePaths& paths = tool.paths;
+        QFile conf(paths.AVRDUDE_CONF);
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.close();
+        if (change == "no tool" || change == "tool a folder")
+            QVERIFY(QFile::remove(paths.AVRDUDE_PATH));
+        if (change == "tool a folder")
+            QVERIFY(QDir().mkpath(paths.AVRDUDE_PATH));
+        if (change == "tool not executable")
+            QVERIFY(QFile::setPermissions(paths.AVRDUDE_PATH, QFile::ReadOwner));
+        if (change == "no configuration" || change == "configuration a folder")
+            QVERIFY(QFile::remove(paths.AVRDUDE_CONF));
+        if (change == "configuration a folder")
+            QVERIFY(QDir().mkpath(paths.AVRDUDE_CONF));
+        const QString file =
+            change.contains("configuration") ? paths.AVRDUDE_CONF : paths.AVRDUDE_PATH;
+        try {
+            ::check_programmer(paths);
+            QVERIFY2(message.isEmpty(), "no failure");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromStdString(e.what()), message + file);
+        }
+    }
+
     // On before the tool starts, off once it has ended.
     void bar_is_busy_while_the_tool_runs() {
         FakeTool tool("sleep 0.3; touch \"$(dirname \"$0\")/ran\"");

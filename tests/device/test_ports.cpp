@@ -1,4 +1,5 @@
 #include "device/ports.h"
+#include "support/recording_progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ using namespace std::chrono_literals;
 
 using Ports = std::vector<PortInfo>;
 Q_DECLARE_METATYPE(Ports)
+Q_DECLARE_METATYPE(std::optional<UsbId>)
 
 namespace {
 
@@ -24,6 +27,7 @@ namespace {
 struct ScriptedPorts {
     QList<QStringList> lists;
     std::function<QStringList(std::chrono::milliseconds)> timeline;
+    std::function<std::vector<PortInfo>(std::chrono::milliseconds)> described; // with identities
     std::chrono::milliseconds list_cost{0};
     std::chrono::steady_clock::time_point now{};
     QString events; // 'P' per poll, 'S' per sleep
@@ -35,6 +39,8 @@ struct ScriptedPorts {
                         const int polls = int(events.count('P'));
                         events += 'P';
                         now += list_cost;
+                        if (described)
+                            return described(elapsed());
                         const QStringList names =
                             timeline
                                 ? timeline(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -46,6 +52,9 @@ struct ScriptedPorts {
                         return result;
                     },
                 .touch = [](const QString&) {}};
+    }
+    [[nodiscard]] std::chrono::milliseconds elapsed() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
     }
     PollClock clock() {
         return {.now = [this] { return now; },
@@ -165,9 +174,34 @@ class TestPorts : public QObject {
         QTest::newRow("two by identity: first")
             << numbered({{"Serielles USB-Gerät", BOOTLOADER}, {"Serielles USB-Gerät", APPLICATION}})
             << "COM3";
-        QTest::newRow("description match listed after an identity match")
+        // The identity wins over a description listed before it.
+        QTest::newRow("identity match listed before a description match")
             << numbered({{"Serielles USB-Gerät", APPLICATION}, {"Arduino Leonardo", std::nullopt}})
+            << "COM3";
+        QTest::newRow("identity match listed after a description match")
+            << numbered({{"Arduino Leonardo", std::nullopt}, {"Serielles USB-Gerät", APPLICATION}})
             << "COM4";
+        // Windows' built-in driver names every USB serial device alike.
+        QTest::newRow("another USB Serial Device listed first")
+            << Ports{{"COM3", "USB Serial Device", UsbId{0x2e8a, 0x000a}},
+                     {"COM7", "USB Serial Device", APPLICATION}}
+            << "COM7";
+        QTest::newRow("another Arduino listed first")
+            << Ports{{"COM3", "Arduino Uno", UsbId{0x2341, 0x0043}},
+                     {"COM4", "Arduino Leonardo", BOOTLOADER}}
+            << "COM4";
+        // The board with nothing of the device but Windows' name for it.
+        QTest::newRow("another USB Serial Device alone")
+            << Ports{{"COM3", "USB Serial Device", UsbId{0x2e8a, 0x000a}}} << "";
+        QTest::newRow("another board described as Arduino, the device without identity")
+            << Ports{{"COM3", "Arduino Uno", UsbId{0x2341, 0x0043}},
+                     {"COM4", "Arduino Leonardo", std::nullopt}}
+            << "COM4";
+        // No identity anywhere: the description as before.
+        QTest::newRow("no identities: first description match")
+            << Ports{{"COM3", "USB Serial Device", std::nullopt},
+                     {"COM7", "Arduino Leonardo", std::nullopt}}
+            << "COM3";
         QTest::newRow("other adapter, other description")
             << numbered({{"Silicon Labs CP210x USB to UART Bridge", CP2102}}) << "";
         QTest::newRow("the vendor's other product")
@@ -294,6 +328,237 @@ class TestPorts : public QObject {
         const auto ended =
             std::chrono::duration_cast<std::chrono::milliseconds>(script.now.time_since_epoch());
         QCOMPARE(int(ended.count()), found_ms);
+    }
+
+    void is_bootloader_data() {
+        QTest::addColumn<std::optional<UsbId>>("usb");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("bootloader") << std::optional(BOOTLOADER) << true;
+        QTest::newRow("the device's firmware") << std::optional(APPLICATION) << false;
+        QTest::newRow("another vendor, same product")
+            << std::optional(UsbId{0x1b4f, 0x0036}) << false;
+        QTest::newRow("no identity") << std::optional<UsbId>() << false;
+    }
+    void is_bootloader() {
+        QFETCH(std::optional<UsbId>, usb);
+        QFETCH(bool, expected);
+        QCOMPARE(::is_bootloader({"COM5", "Arduino Leonardo bootloader", usb}), expected);
+    }
+
+    // The ports over time after the touch, with polls at 0, 0.3, ..., 9.9 s:
+    // a port with the bootloader's identity is taken at the first poll that
+    // lists it, also when no poll saw the device's port go.
+    void wait_takes_the_bootloader_by_identity_data() {
+        QTest::addColumn<int>("gone_from_ms"); // the device's port missing in [from, until)
+        QTest::addColumn<int>("gone_until_ms");
+        QTest::addColumn<QString>("boot_name"); // shown from gone_until_ms on
+        QTest::addColumn<QString>("expected");  // empty: nothing
+        QTest::addColumn<int>("found_ms");
+        // Gone and back within 0.05 s, between two polls.
+        QTest::newRow("same name, faster than one poll") << 320 << 370 << "/dev/ttyACM0"
+                                                         << "/dev/ttyACM0" << 600;
+        QTest::newRow("same name, seen gone") << 300 << 800 << "/dev/ttyACM0"
+                                              << "/dev/ttyACM0" << 900;
+        QTest::newRow("a name of its own") << 100 << 400 << "/dev/ttyACM1"
+                                           << "/dev/ttyACM1" << 600;
+        QTest::newRow("never comes") << 300 << 100000 << "/dev/ttyACM0"
+                                     << "" << 10200;
+    }
+    void wait_takes_the_bootloader_by_identity() {
+        QFETCH(int, gone_from_ms);
+        QFETCH(int, gone_until_ms);
+        QFETCH(QString, boot_name);
+        QFETCH(QString, expected);
+        QFETCH(int, found_ms);
+        ScriptedPorts script;
+        script.described = [&](std::chrono::milliseconds t) {
+            Ports ports{{"/dev/ttyS0", "ttyS0", std::nullopt}};
+            if (t < std::chrono::milliseconds(gone_from_ms))
+                ports.push_back({"/dev/ttyACM0", "Arduino Leonardo", APPLICATION});
+            else if (t >= std::chrono::milliseconds(gone_until_ms))
+                ports.push_back({boot_name, "Arduino Leonardo bootloader", BOOTLOADER});
+            return ports;
+        };
+        const auto found = ::wait_for_new_port(script.seam(), {"/dev/ttyS0", "/dev/ttyACM0"},
+                                               NEW_PORT_LIMIT, script.clock());
+        QCOMPARE(found.value_or(QString()), expected);
+        QCOMPARE(int(script.elapsed().count()), found_ms);
+    }
+
+    // After the user's press of the reset button: polls every 0.1 s for 60 s.
+    void wait_for_bootloader_data() {
+        QTest::addColumn<Ports>("before"); // listed until appears_ms
+        QTest::addColumn<Ports>("after");  // listed from appears_ms on
+        QTest::addColumn<int>("appears_ms");
+        QTest::addColumn<QString>("expected"); // empty: nothing
+        QTest::addColumn<int>("ended_ms");
+        const Ports none;
+        const Ports pico{{"/dev/ttyACM7", "USB Serial Device", UsbId{0x2e8a, 0x000a}}};
+        const PortInfo boot{"/dev/ttyACM0", "Arduino Leonardo bootloader", BOOTLOADER};
+        QTest::newRow("pressed 3 s into the wait")
+            << none << Ports{boot} << 3050 << boot.name << 3100;
+        QTest::newRow("listed after another board")
+            << pico << Ports{pico[0], boot} << 250 << boot.name << 300;
+        QTest::newRow("never pressed") << pico << pico << 0 << "" << 60000;
+        // The firmware's own port is no bootloader.
+        QTest::newRow("only the firmware comes back")
+            << none << Ports{{"/dev/ttyACM0", "Arduino Leonardo", APPLICATION}} << 1000 << ""
+            << 60000;
+        QTest::newRow("another board plugged in")
+            << none << Ports{{"/dev/ttyACM1", "Arduino Leonardo", UsbId{0x2341, 0x8037}}} << 1000
+            << "" << 60000;
+        // No identities at all: a new port that names the device.
+        QTest::newRow("no identities: new device port")
+            << Ports{{"/dev/ttyS0", "ttyS0"}}
+            << Ports{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "Arduino Leonardo"}} << 2000
+            << "/dev/ttyACM0" << 2000;
+        QTest::newRow("no identities: an old device port stays")
+            << Ports{{"/dev/ttyACM0", "Arduino Leonardo"}}
+            << Ports{{"/dev/ttyACM0", "Arduino Leonardo"}} << 0 << "" << 60000;
+        QTest::newRow("no identities: new port of another kind")
+            << none << Ports{{"/dev/ttyUSB0", "CP2102 UART Bridge"}} << 1000 << "" << 60000;
+    }
+    void wait_for_bootloader() {
+        QFETCH(Ports, before);
+        QFETCH(Ports, after);
+        QFETCH(int, appears_ms);
+        QFETCH(QString, expected);
+        QFETCH(int, ended_ms);
+        ScriptedPorts script;
+        script.described = [&](std::chrono::milliseconds t) {
+            return t < std::chrono::milliseconds(appears_ms) ? before : after;
+        };
+        std::vector<int> ticks;
+        std::set<QString> old;
+        for (const PortInfo& port : before)
+            old.insert(port.name);
+        const ResetWait wait = ::wait_for_bootloader(
+            script.seam(), old, [&ticks](int left) { ticks.push_back(left); }, RESET_LIMIT,
+            script.clock());
+        QCOMPARE(wait.port.value_or(QString()), expected);
+        QCOMPARE(int(script.elapsed().count()), ended_ms);
+        for (const auto d : script.sleeps)
+            QCOMPARE(d, 100ms);
+        // Told before each poll, counting down whole seconds from 60.
+        QCOMPARE(qsizetype(ticks.size()), script.events.count('P'));
+        QCOMPARE(ticks.front(), 60);
+        QVERIFY(std::ranges::is_sorted(ticks, std::greater<>()));
+        if (!wait.port)
+            QCOMPARE(ticks.back(), 1);
+        // Each port listed shows once in what the wait saw.
+        std::set<QString> seen;
+        for (const PortInfo& port : wait.seen)
+            QVERIFY2(seen.insert(port.name).second, qPrintable(port.name));
+        for (const PortInfo& port : before)
+            QVERIFY(seen.contains(port.name));
+        if (ended_ms > appears_ms)
+            for (const PortInfo& port : after)
+                QVERIFY(seen.contains(port.name));
+    }
+
+    // The window closed: what the countdown throws ends the wait.
+    void wait_for_bootloader_lets_the_ticks_failure_pass() {
+        ScriptedPorts script;
+        script.described = [](std::chrono::milliseconds) { return Ports{}; };
+        int ticks = 0;
+        const auto tick = [&ticks](int) {
+            if (++ticks == 5)
+                throw std::runtime_error("window closed");
+        };
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            ::wait_for_bootloader(script.seam(), {}, tick, RESET_LIMIT, script.clock()));
+        QCOMPARE(script.elapsed(), 400ms);
+    }
+
+    // As the user sees the wait: one text a second, counting down, the bar
+    // busy until it ends.
+    void await_reset_button_reports_each_second_data() {
+        QTest::addColumn<int>("appears_ms"); // the bootloader; -1: never
+        QTest::addColumn<QStringList>("texts");
+        QStringList minute;
+        for (int left = 60; left >= 1; --left)
+            minute << QString("Press the reset button on your device (%1 s)").arg(left);
+        QTest::newRow("never pressed") << -1 << minute;
+        QTest::newRow("pressed 3 s into the wait") << 3050 << minute.first(4);
+    }
+    void await_reset_button_reports_each_second() {
+        QFETCH(int, appears_ms);
+        QFETCH(QStringList, texts);
+        ScriptedPorts script;
+        script.described = [appears_ms](std::chrono::milliseconds t) {
+            if (appears_ms < 0 || t < std::chrono::milliseconds(appears_ms))
+                return Ports{};
+            return Ports{{"COM9", "Arduino Leonardo bootloader", BOOTLOADER}};
+        };
+        RecordedProgress recorded;
+        const ResetWait wait = ::await_reset_button(script.seam(), {}, recorded.progress(),
+                                                    RESET_LIMIT, script.clock());
+        QCOMPARE(wait.port.value_or(QString()), appears_ms < 0 ? QString() : QString("COM9"));
+        QCOMPARE(recorded.texts, texts);
+        QCOMPARE(recorded.busy, QList<bool>({true, false}));
+    }
+
+    // The window gone: the report's failure passes, and the bar is let be.
+    void await_reset_button_lets_a_closed_window_pass() {
+        ScriptedPorts script;
+        script.described = [](std::chrono::milliseconds) { return Ports{}; };
+        QList<bool> busy;
+        const Progress closed{
+            .log = [](const QString&) { throw std::runtime_error("window closed"); },
+            .percent = {},
+            .busy =
+                [&busy](bool on) {
+                    busy << on;
+                    if (!on)
+                        throw std::runtime_error("window closed");
+                }};
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            ::await_reset_button(script.seam(), {}, closed, RESET_LIMIT, script.clock()));
+        QCOMPARE(busy, QList<bool>({true, false}));
+        QCOMPARE(script.events.count('P'), 0); // ended at its first report
+    }
+
+    void wait_until_permitted_data() {
+        QTest::addColumn<int>("permitted_ms"); // -1: never
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<int>("ended_ms");
+        QTest::newRow("at once") << 0 << true << 0;
+        QTest::newRow("after 0.7 s") << 700 << true << 700;
+        QTest::newRow("just inside the limit") << 2000 << true << 2000;
+        QTest::newRow("never") << -1 << false << 2000;
+    }
+    void wait_until_permitted() {
+        QFETCH(int, permitted_ms);
+        QFETCH(bool, expected);
+        QFETCH(int, ended_ms);
+        ScriptedPorts script;
+        SerialPorts ports = script.seam();
+        QStringList asked;
+        ports.permitted = [&](const QString& name) {
+            asked << name;
+            return permitted_ms >= 0 && script.elapsed() >= std::chrono::milliseconds(permitted_ms);
+        };
+        QCOMPARE(::wait_until_permitted(ports, "/dev/ttyACM0", PERMISSION_LIMIT, script.clock()),
+                 expected);
+        QCOMPARE(int(script.elapsed().count()), ended_ms);
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.count("/dev/ttyACM0"), asked.size());
+        QCOMPARE(script.events.count('P'), 0); // the list is not needed
+        for (const auto d : script.sleeps)
+            QCOMPARE(d, 50ms);
+    }
+
+    // A port node that only root may open, as before udev gives it to the user.
+    void system_permission_of_a_port() {
+        Pty pty;
+        QVERIFY(!pty.slave_path.isEmpty());
+        QVERIFY(::port_permitted(pty.slave_path));
+        QVERIFY(::port_permitted("/dev/no-such-port")); // avrdude says what is missing
+        QVERIFY(::chmod(pty.slave_path.toLocal8Bit().constData(), 0) == 0);
+        QCOMPARE(::port_permitted(pty.slave_path), ::geteuid() == 0);
+        QVERIFY(system_ports().permitted);
     }
 
     void touch_leaves_port_at_1200_and_closed() {

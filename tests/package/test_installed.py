@@ -30,9 +30,9 @@ button and the close button by their colours and clicks them.
      ~/.cache/Korvane/updater/ and nothing in the unpacked tree changes,
      though root could write in the program directory;
   3. as the user, the same tree without its avrdude link: the program still
-     opens, the second tile's update reaches the bootloader and fails with an
-     "Error" box (the screenshot shows QProcess's message for the missing
-     tool), the flash is unchanged, and the program is still running.
+     opens, the second tile's update downloads the build and fails with an
+     "Error" box that names the missing tool, before the device is touched;
+     the flash is unchanged, and the program is still running.
 
 On every run the whole title bar, the close button and the update button are on
 the screen, the update button is disabled until a tile is chosen and enabled
@@ -714,10 +714,10 @@ class InstalledProgram(unittest.TestCase):
         self.assertNotEqual(flash_before, hex_image(world.firmware[chosen]))
         self.choose_and_update(window, look, tile=1, screenshot="7-chosen")
         world.wait_for_box("Error")
-        world.look(window, "8-error")  # QProcess's message: "execvp: No such file or directory"
+        world.look(window, "8-error")  # "The programmer tool is missing: …/avrdude"
         self.assertEqual(self.cached_firmware().read_bytes(), world.firmware[chosen].read_bytes())
-        # It got as far as the bootloader, and nothing was written.
-        self.assertEqual(world.touches, touches_before + 1)
+        # Found missing before the touch: the device was left as it was.
+        self.assertEqual(world.touches, touches_before)
         self.assertEqual(world.flash, flash_before)
         self.assertIsNone(program.poll(), "the program ended")
         self.finish(program, window, "Error")

@@ -54,6 +54,16 @@ QByteArray Simulator::flash() const {
     return read_file(dir.filePath("flash.bin"));
 }
 
+void Simulator::press_reset() {
+    process.write("reset\n");
+    process.waitForBytesWritten();
+}
+
+QStringList Simulator::other_device_log() const {
+    return QString::fromUtf8(read_file(dir.filePath("other-device.log")))
+        .split('\n', Qt::SkipEmptyParts);
+}
+
 Resources::Resources(const QByteArray& hex, bool with_conf) {
     const QString dir = root.filePath("Korvane Updater");
     QDir().mkpath(dir);

@@ -27,6 +27,11 @@ struct Simulator {
     [[nodiscard]] QString port(const char* name) const;
     // Written by the simulator when the programmer leaves the bootloader.
     [[nodiscard]] QByteArray flash() const;
+    // A press of the board's reset button.
+    void press_reset();
+    // With the fault other-device: each open of the other board's port and
+    // each bit rate set on it, one line each.
+    [[nodiscard]] QStringList other_device_log() const;
 };
 
 // A resource directory holding the system's avrdude, its configuration and

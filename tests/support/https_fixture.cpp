@@ -1,9 +1,22 @@
 #include "https_fixture.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <chrono>
+#include <cstring>
+#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // keep std::min and std::max usable
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -17,21 +30,88 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Starts a fixture script and returns the JSON line it prints when ready.
-nlohmann::json start_fixture(QProcess& process, const QStringList& arguments, const char* what) {
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("python3"), arguments);
-    const auto deadline = std::chrono::steady_clock::now() + START_LIMIT;
-    while (!process.canReadLine()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !process.waitForReadyRead(static_cast<int>(left.count())))
-            throw std::runtime_error(std::string(what) + " did not start");
-    }
-    return nlohmann::json::parse(process.readLine().toStdString());
+} // namespace
+
+bool under_wine() {
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
 }
 
-void stop_fixture(QProcess& process) {
+namespace {
+
+// Under Wine a Windows program starts a Linux one with /dev/null for its
+// standard streams and a process handle that tells nothing: the fixture then
+// says it is ready in a file, runs while another file exists, and is named
+// the paths it opens as Linux names them (tests/fixtures/started.py).
+constexpr const char* WINE_READY_FILE = "fixture-ready.json";
+
+// Named after the test's run (tests/support/wine_run.py), which removes it
+// if the test is killed.
+QString wine_while_file(const QTemporaryDir& dir) {
+    return dir.filePath(QStringLiteral("fixture-running-") +
+                        qEnvironmentVariable("UPDATER_FIXTURE_RUN"));
+}
+
+// A path the fixture printed, as this program opens it: under Wine Linux's
+// whole tree is drive Z:.
+std::string local_path(const std::string& fixture_path) {
+    return under_wine() && fixture_path.starts_with('/') ? "Z:" + fixture_path : fixture_path;
+}
+
+std::optional<nlohmann::json> ready_line(QProcess& process, const QTemporaryDir& dir) {
+    if (!under_wine()) {
+        if (!process.canReadLine())
+            return std::nullopt;
+        return nlohmann::json::parse(process.readLine().toStdString());
+    }
+    QFile ready(dir.filePath(QString::fromLatin1(WINE_READY_FILE)));
+    if (!ready.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return nlohmann::json::parse(ready.readAll().toStdString());
+}
+
+// Starts a fixture script and returns the JSON line it prints when ready.
+nlohmann::json start_fixture(QProcess& process, const QTemporaryDir& dir,
+                             const QStringList& arguments, const char* what) {
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString python = QStringLiteral("python3");
+    if (under_wine()) {
+        python = qEnvironmentVariable("UPDATER_FIXTURE_PYTHON", python);
+        QFile running(wine_while_file(dir));
+        if (!running.open(QIODevice::WriteOnly))
+            throw std::runtime_error(std::string("cannot start ") + what);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("UPDATER_FIXTURE_READY_FILE"),
+                           dir.filePath(QString::fromLatin1(WINE_READY_FILE)));
+        environment.insert(QStringLiteral("UPDATER_FIXTURE_WHILE_FILE"), running.fileName());
+        environment.insert(QStringLiteral("UPDATER_FIXTURE_CA_KEY"), QStringLiteral("rsa"));
+        process.setProcessEnvironment(environment);
+    }
+    process.start(python, arguments);
+    const auto deadline = std::chrono::steady_clock::now() + START_LIMIT;
+    while (true) {
+        if (auto line = ready_line(process, dir))
+            return *line;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw std::runtime_error(std::string(what) + " did not start");
+        if (under_wine())
+            QThread::msleep(50);
+        else if (!process.waitForReadyRead(static_cast<int>(left.count())))
+            throw std::runtime_error(std::string(what) + " did not start");
+    }
+}
+
+void stop_fixture(QProcess& process, const QTemporaryDir& dir) {
+    if (under_wine()) {
+        QFile::remove(wine_while_file(dir));
+        return; // the process handle tells nothing: the fixture goes within 0.1 s
+    }
     process.closeWriteChannel(); // the fixtures end when their stdin closes
     if (!process.waitForFinished(static_cast<int>(STOP_LIMIT.count()))) {
         process.kill();
@@ -53,12 +133,12 @@ HttpsFixture::HttpsFixture(const nlohmann::json& routes) {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a directory for the HTTPS fixture");
     set_routes(routes);
-    info_ = start_fixture(server_, {QStringLiteral(HTTPS_FIXTURE_SCRIPT), dir_.path()},
+    info_ = start_fixture(server_, dir_, {QStringLiteral(HTTPS_FIXTURE_SCRIPT), dir_.path()},
                           "the HTTPS fixture");
 }
 
 HttpsFixture::~HttpsFixture() {
-    stop_fixture(server_);
+    stop_fixture(server_, dir_);
 }
 
 void HttpsFixture::set_routes(const nlohmann::json& routes) {
@@ -79,11 +159,11 @@ std::string HttpsFixture::url(std::string_view path, std::string_view listener) 
 }
 
 std::string HttpsFixture::ca_path() const {
-    return info_.at("ca").get<std::string>();
+    return local_path(info_.at("ca").get<std::string>());
 }
 
 std::string HttpsFixture::untrusted_ca_path() const {
-    return info_.at("untrusted_ca").get<std::string>();
+    return local_path(info_.at("untrusted_ca").get<std::string>());
 }
 
 std::string HttpsFixture::file_path(std::string_view name) const {
@@ -91,7 +171,7 @@ std::string HttpsFixture::file_path(std::string_view name) const {
 }
 
 nlohmann::json HttpsFixture::requests() const {
-    return read_log(info_.at("log").get<std::string>());
+    return read_log(local_path(info_.at("log").get<std::string>()));
 }
 
 ProxyFixture::ProxyFixture(int refuse_with) {
@@ -100,11 +180,11 @@ ProxyFixture::ProxyFixture(int refuse_with) {
     QStringList arguments{QStringLiteral(PROXY_FIXTURE_SCRIPT), log_path()};
     if (refuse_with != 0)
         arguments << QStringLiteral("--refuse") << QString::number(refuse_with);
-    port_ = start_fixture(process_, arguments, "the proxy fixture").at("port").get<int>();
+    port_ = start_fixture(process_, dir_, arguments, "the proxy fixture").at("port").get<int>();
 }
 
 ProxyFixture::~ProxyFixture() {
-    stop_fixture(process_);
+    stop_fixture(process_, dir_);
 }
 
 std::string ProxyFixture::url() const {
@@ -117,6 +197,13 @@ nlohmann::json ProxyFixture::requests() const {
 
 QString ProxyFixture::log_path() const {
     return dir_.filePath(QStringLiteral("requests.log"));
+}
+
+bool reads_bodies_ended_by_close() {
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    const bool schannel =
+        curl->ssl_version != nullptr && std::strstr(curl->ssl_version, "Schannel") != nullptr;
+    return !schannel || curl->version_num >= 0x080700;
 }
 
 ScopedEnvironment::ScopedEnvironment(

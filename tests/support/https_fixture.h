@@ -66,6 +66,18 @@ class ProxyFixture {
     int port_ = 0;
 };
 
+// Whether this Windows program runs under Wine (never on Linux).
+bool under_wine();
+
+// Whether this libcurl reads a body that ends with the connection (neither a
+// length nor chunks). Before 8.7.0 its Schannel (the mingw build's 7.88, under
+// Wine) fails such a body at once, "Failure when receiving data from the
+// peer"; curl 8.7.0 mended it. A test of such bodies checks that it fails,
+// then skips with this reason.
+bool reads_bodies_ended_by_close();
+inline constexpr const char* ENDED_BY_CLOSE_SKIP =
+    "libcurl before 8.7 with Schannel fails a body that ends with the connection";
+
 // Sets environment variables (an empty value removes one) and puts the old
 // values back when it goes. libcurl reads the proxy variables at each request.
 class ScopedEnvironment {

@@ -11,11 +11,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -60,6 +63,29 @@ class ShownTexts : public QObject {
     QLabel* label_;
 };
 
+// With UPDATER_SCREENSHOTS naming a folder, saves the whole screen there as
+// `name`.png, to be looked at (on a real X screen: QT_QPA_PLATFORM=xcb, as
+// scripts/screenshot runs one); without it, does nothing.
+inline void screenshot(const QString& name) {
+    const QString folder = qEnvironmentVariable("UPDATER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents(); // the latest frame drawn
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+// The same with the box on screen opened at "Show Details…".
+inline void screenshot_with_details(const QString& name) {
+    if (qEnvironmentVariable("UPDATER_SCREENSHOTS").isEmpty())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
+    QTest::qWait(200); // laid out and drawn
+    screenshot(name);
+}
+
 inline constexpr std::chrono::milliseconds BOX_LOOK{20};
 
 // A message box as it stood on screen, and the window beside it.
@@ -72,10 +98,11 @@ struct Box {
     bool button_enabled;
     bool running;
     int bar;
+    QStringList buttons = {}; // the box's own, left to right, without "Show Details…"
 };
 
 // Notes each message box that shows, and unless told otherwise dismisses it
-// by its OK button, as the user would.
+// by its OK button, as the user would, or by the button that `answer` names.
 class BoxClicker : public QObject {
   public:
     explicit BoxClicker(const Window& w) : w_(w) {
@@ -84,6 +111,8 @@ class BoxClicker : public QObject {
     }
     QList<Box> boxes;
     bool dismiss = true;
+    // The text of the button to press in a box; empty: OK.
+    std::function<QString(const Box&)> answer;
 
     // The box on screen now, if any.
     static QMessageBox* shown() {
@@ -94,20 +123,39 @@ class BoxClicker : public QObject {
   private:
     void look() {
         QMessageBox* box = shown();
-        if (!box || box == left_up_)
+        if (!box || box == left_up_ || looking_) // `answer` may run an event loop
             return;
-        boxes << Box{box->windowTitle(), box->text(),         box->detailedText(),
-                     box->icon(),        box->textFormat(),   w_.update_btn->isEnabled(),
-                     w_.update_running,  w_.progress->value()};
+        const QScopedValueRollback still_looking(looking_, true);
+        boxes << Box{box->windowTitle(), box->text(),          box->detailedText(),
+                     box->icon(),        box->textFormat(),    w_.update_btn->isEnabled(),
+                     w_.update_running,  w_.progress->value(), own_buttons(*box)};
+        const QString wanted = answer ? answer(boxes.last()) : QString();
         if (!dismiss)
             left_up_ = box;
-        else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
+        else if (QAbstractButton* chosen = button(*box, wanted))
+            QTest::mouseClick(chosen, Qt::LeftButton);
         else
             box->reject();
+    }
+
+    static QStringList own_buttons(const QMessageBox& box) {
+        QStringList texts;
+        for (QAbstractButton* b : box.buttons())
+            if (box.buttonRole(b) != QMessageBox::ActionRole) // not "Show Details…"
+                texts << b->text().remove('&');
+        return texts;
+    }
+    static QAbstractButton* button(const QMessageBox& box, const QString& text) {
+        if (text.isEmpty())
+            return box.button(QMessageBox::Ok);
+        for (QAbstractButton* b : box.buttons())
+            if (b->text().remove('&') == text)
+                return b;
+        return nullptr;
     }
 
     const Window& w_;
     QTimer timer_;
     QPointer<QMessageBox> left_up_; // noted, and not to be noted again
+    bool looking_ = false;
 };

@@ -156,6 +156,10 @@ class TestDownload : public QObject {
         HttpsFixture server(
             nlohmann::json{{"/fw.hex", {{"body", body_of(20000)}, {"content_length", nullptr}}}});
         Harness h(server);
+        if (!reads_bodies_ended_by_close()) {
+            QVERIFY(!h.download(catalogue_with(server.url("/fw.hex")), "Build").isEmpty());
+            QSKIP(ENDED_BY_CLOSE_SKIP);
+        }
         QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.shown.texts, QStringList({"Downloading firmware..."}));
         QCOMPARE(h.shown.percents, QList<int>({0}));
@@ -267,6 +271,10 @@ class TestDownload : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the last build");
         old.close();
+        if (route.contains("content_length") && !reads_bodies_ended_by_close()) {
+            QVERIFY(!h.download(catalogue_with(server_->url("/fw.hex")), "Build").isEmpty());
+            QSKIP(ENDED_BY_CLOSE_SKIP);
+        }
         QCOMPARE(h.download(catalogue_with(server_->url("/fw.hex")), "Build"), QString());
         QCOMPARE(h.stored(), std::string());
         QCOMPARE(h.shown.texts, QStringList{"Downloading firmware..."});
@@ -336,7 +344,12 @@ class TestDownload : public QObject {
         QVERIFY(QDir().mkpath(h.paths.HEX_FILE)); // a directory stands where the file goes
         const QString error = h.download(catalogue_with(server.url("/fw.hex")), "Build");
         QVERIFY2(error.contains("Could not create the firmware file"), qPrintable(error));
-        QVERIFY2(error.contains("directory", Qt::CaseInsensitive), qPrintable(error));
+#ifdef Q_OS_WIN
+        const char* platform_words = "denied"; // Windows opens no directory as a file
+#else
+        const char* platform_words = "directory";
+#endif
+        QVERIFY2(error.contains(platform_words, Qt::CaseInsensitive), qPrintable(error));
     }
 
     void nowhere_to_keep_the_file_fails_before_the_request() {

@@ -97,6 +97,11 @@ class TestHttpClient : public QObject {
         QFETCH(json, routes);
         QFETCH(QByteArray, body);
         server_->set_routes(routes);
+        if (routes.at("/doc").contains("content_length") && !reads_bodies_ended_by_close()) {
+            // It must still end, with a message, not hang.
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, get(request("/doc")));
+            QSKIP(ENDED_BY_CLOSE_SKIP);
+        }
         const Received got = get(request("/doc"));
         QCOMPARE(QByteArray::fromStdString(got.body), body);
         QCOMPARE(got.headers.size(), std::size_t{1});
@@ -218,6 +223,9 @@ class TestHttpClient : public QObject {
             r.ca_bundle.clear();
         try {
             get(r);
+            if (!trust_fixture_ca && under_wine())
+                QSKIP("Wine's Schannel checks no server certificate against the system store: "
+                      "one whose CA is in no store was taken");
             QFAIL("the request succeeded");
         } catch (const std::runtime_error& error) {
             const QString message = QString::fromUtf8(error.what());
@@ -343,6 +351,10 @@ class TestHttpClient : public QObject {
 
     void body_limit_holds() {
         server_->set_routes({{"/doc", {{"body", pattern(10'000)}, {"content_length", nullptr}}}});
+        if (!reads_bodies_ended_by_close()) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, http_get_body(request("/doc"), 10'000));
+            QSKIP(ENDED_BY_CLOSE_SKIP);
+        }
         QCOMPARE(http_get_body(request("/doc"), 10'000).size(), std::size_t{10'000});
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, http_get_body(request("/doc"), 9'999));
     }

@@ -364,6 +364,9 @@ class TestUpdate : public QObject {
         // The wait runs to its limit, SHORT_PORT_LIMIT, and reports then.
         QTest::newRow("during the wait for the bootloader's port")
             << "port wait" << int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS;
+        // The countdown reports each second.
+        QTest::newRow("during the wait for the reset button")
+            << "reset wait" << 1000 + JOIN_SLACK_MS;
         QTest::newRow("while flashing") << "flashing" << UPDATE_END_MS;
         QTest::newRow("while the Success box is up") << "Success" << JOIN_SLACK_MS;
         QTest::newRow("while the Error box is up") << "Error" << JOIN_SLACK_MS;
@@ -376,8 +379,12 @@ class TestUpdate : public QObject {
         HttpsFixture& server = *server_;
         server.set_routes({{"/firmware.hex", {{"body_file", FIRMWARE_HEX}}},
                            {"/slow.hex", {{"body", body}, {"piece_delay_s", 0.2}}}});
-        Simulator sim(moment == "port wait" ? QStringList{"--fault", "no-bootloader"}
-                                            : QStringList{});
+        QStringList faults;
+        if (moment == "port wait")
+            faults = {"--fault", "no-bootloader"};
+        else if (moment == "reset wait")
+            faults = {"--fault", "broken-app"};
+        Simulator sim(faults);
         QVERIFY(sim.ready());
         const Resources res;
         Json catalogue =
@@ -385,7 +392,8 @@ class TestUpdate : public QObject {
         if (moment == "downloading")
             catalogue[BUILD.toStdString()]["url"] = server.url("/slow.hex");
         Harness h(catalogue, sim.ports(), res.paths, server, SHORT_PORT_LIMIT);
-        h.boxes.dismiss = false;
+        h.boxes.dismiss = moment == "reset wait"; // past "Device not detected" by "Recover"
+        h.boxes.answer = [](const Box&) { return QString("Recover"); };
         h.choose(BUILD);
         auto* close = h.w->root->findChild<QPushButton*>("close_btn");
         QVERIFY(close);
@@ -398,6 +406,8 @@ class TestUpdate : public QObject {
                 return h.port_use.touches.load() > 0;
             if (moment == "flashing")
                 return h.w->progress->maximum() == 0; // busy: avrdude runs
+            if (moment == "reset wait")
+                return h.w->status_line->text().startsWith("Press the reset button");
             return box_row && !h.boxes.boxes.isEmpty();
         };
         QTimer watch;
@@ -432,6 +442,15 @@ class TestUpdate : public QObject {
                 QTRY_VERIFY(sim.flash() == flashed(image));
             else
                 QCOMPARE(h.port_use.lists.load(), 0);
+            return;
+        }
+        if (moment == "reset wait") {
+            QCOMPARE(h.boxes.boxes.size(), 1);
+            QCOMPARE(h.boxes.boxes.first().text, "Device not detected");
+            QVERIFY2(h.shown.texts.last().startsWith("Press the reset button on your device ("),
+                     qPrintable(h.shown.texts.last()));
+            QCOMPARE(h.port_use.touches.load(), 0);
+            QVERIFY(sim.flash().isEmpty()); // avrdude never ran
             return;
         }
         QVERIFY(h.boxes.boxes.isEmpty());

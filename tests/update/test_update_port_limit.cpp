@@ -1,5 +1,6 @@
-// The update with the real 10-second wait for the bootloader's port: slow
-// (about a minute, most of it avrdude giving up), so labelled "slow" (skip
+// The update with the real 10-second wait for the bootloader's port and the
+// real minute of the wait for the reset button: slow (about two minutes,
+// most of it avrdude giving up and the minute), so labelled "slow" (skip
 // locally with `ctest -LE slow`).
 #include "transfer/http_client.h"
 #include "update_harness.h"
@@ -59,6 +60,10 @@ class TestUpdatePortLimit : public QObject {
         Harness h(catalogue_for(server, QString()), timed_ports(sim.ports(), clock, seam),
                   res.paths, server);
         TimedTexts timed(h.w->status_line, clock);
+        h.boxes.answer = [](const Box&) {
+            screenshot_with_details("programmer-not-responding");
+            return QString();
+        };
         h.choose(BUILD);
 
         h.press();
@@ -91,6 +96,61 @@ class TestUpdatePortLimit : public QObject {
         QCOMPARE(box.title, "Error");
         QVERIFY2(box.text.contains("programmer is not responding"), qPrintable(box.text));
         QCOMPARE(box.text, box_text(QString::fromLocal8Bit(tool.errors())).text);
+        // avrdude's text as it is; the details say what it means, and how out.
+        QVERIFY2(box.details.startsWith("The device did not answer as its bootloader"),
+                 qPrintable(box.details));
+        QVERIFY2(box.details.contains("\"Recover\""), qPrintable(box.details));
+        QVERIFY(box.buttons.contains("Recover"));
+        QVERIFY(h.w->update_btn->isEnabled());
+    }
+
+    // "Recover", and the reset button never pressed: after the full minute
+    // the box says so, and its details say how to press it and what was seen.
+    void no_bootloader_within_a_minute() {
+        HttpsFixture server(firmware_route());
+        Simulator sim({"--fault", "broken-app", "--fault", "other-device"});
+        QVERIFY(sim.ready());
+        const Resources res;
+        QElapsedTimer clock;
+        clock.start();
+        Harness h(catalogue_for(server, QString()), sim.ports(), res.paths, server);
+        TimedTexts timed(h.w->status_line, clock);
+        qint64 recovered_at = -1; // when "Recover" was pressed
+        qint64 gave_up_at = -1;   // when the box that says so came
+        h.boxes.answer = [&](const Box& box) {
+            if (box.text == "Device not detected")
+                recovered_at = clock.elapsed();
+            if (box.text == "No device entered its bootloader") {
+                gave_up_at = clock.elapsed();
+                screenshot("no-device-entered-its-bootloader");
+            }
+            return box.text == "Device not detected" ? QString("Recover") : QString();
+        };
+        h.choose(BUILD);
+
+        h.press();
+        QVERIFY(QTest::qWaitFor([&h] { return !h.w->update_running; }, TOOL_GIVES_UP_MS));
+
+        QCOMPARE(h.boxes.boxes.size(), 2);
+        const Box& box = h.boxes.boxes.last();
+        QCOMPARE(box.title, "Error");
+        QCOMPARE(box.text, "No device entered its bootloader");
+        QVERIFY2(box.details.contains("reset button") && box.details.contains("twice quickly") &&
+                     box.details.contains("data cable"),
+                 qPrintable(box.details));
+        QVERIFY2(box.details.contains("Serial ports seen during the wait:\n  " +
+                                      sim.port("ttyACM7") + ": USB Serial Device (USB 2e8a:000a)"),
+                 qPrintable(box.details));
+        QVERIFY(!box.buttons.contains("Recover"));
+        // The wait begins after the press, and the box follows its end.
+        const qint64 waited = gave_up_at - recovered_at;
+        QVERIFY(recovered_at > 0);
+        QVERIFY2(waited >= RESET_LIMIT.count() && waited < RESET_LIMIT.count() + PAINT_SLACK_MS,
+                 qPrintable(QString::number(waited)));
+        QVERIFY(timed.shown_at.contains("Press the reset button on your device (60 s)"));
+        QVERIFY(timed.shown_at.contains("Press the reset button on your device (1 s)"));
+        QCOMPARE(h.port_use.touches.load(), 0);
+        QCOMPARE(sim.other_device_log(), QStringList());
         QVERIFY(h.w->update_btn->isEnabled());
     }
 };

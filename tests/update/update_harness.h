@@ -49,7 +49,8 @@ inline SerialPorts counted(const SerialPorts& inner, PortUse& use) {
                 [inner, &use](const QString& name) {
                     ++use.touches;
                     inner.touch(name);
-                }};
+                },
+            .permitted = inner.permitted};
 }
 
 inline QByteArray firmware_hex() {

@@ -314,7 +314,7 @@ class TestKeyboard : public QObject {
             type(w, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.update_btn);
 
-        type(w, Qt::Key_Return); // no device: "Device not detected"
+        type(w, Qt::Key_Return); // no avrdude beside the test: an "Error" box
 
         QTRY_COMPARE_WITH_TIMEOUT(boxes.titles, QStringList{"Error"}, 20'000);
         QTRY_VERIFY(!w.update_running);

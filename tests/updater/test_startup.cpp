@@ -1,6 +1,7 @@
 // The start-up as the program runs it: the resource directory, the window
 // shown, the catalogue load with its one failure text, and the update button
 // wired to a real update.
+#include "common/paths.h"
 #include "support/https_fixture.h"
 #include "support/window_harness.h"
 #include "transfer/http_client.h"
@@ -77,6 +78,15 @@ class TestStartup : public QObject {
         server_ = std::make_unique<HttpsFixture>();
         const QString source = qEnvironmentVariable("UPDATER_SOURCE_DIR");
         QVERIFY(QFile::copy(source + "/resources/logo.png", base_.filePath("logo.png")));
+        // The programmer is looked for before the device; it never runs here.
+        const ResourcePaths paths = resource_paths(base_.path());
+        QFile tool(paths.AVRDUDE_PATH);
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nexit 1\n");
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile conf(paths.AVRDUDE_CONF);
+        QVERIFY(conf.open(QIODevice::WriteOnly));
     }
     void cleanupTestCase() { server_.reset(); }
 

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Whole updates with the real updater.exe of the mingw build, under Wine on
+a virtual X screen with Qt's windows platform, as a Windows user has them.
+
+    test_windows_update.py UPDATER_EXE SDK_DIR WINE_DIR WORLD_DIR
+
+The program loads its catalogue from the local HTTPS server through libcurl
+and Schannel (Wine's), trusting the run's CA as its CA_BUNDLE; downloads and
+checks the build; touches the simulated device's pseudo-terminal, shown to
+Wine as a COM port; finds the bootloader's COM port and runs the SDK's
+avrdude.exe on it (tests/fixtures/windows_world.py). The test drives it with
+the keyboard and reads each outcome box as Windows copies it (Ctrl+C).
+
+One program run takes these in turn: a build whose digest does not match; a
+device that is not listed (the details name what was seen); an update that
+succeeds on COM3, the flash equal to the image byte for byte; one on COM10
+and COM11, which Windows opens only as \\\\.\\COM10; and, with a bootloader
+that gives another chip's signature, avrdude's own failure in the box.
+Then the program starts again with a proxy set in Wine's Internet Options
+(the registry values its Control Panel writes), and the catalogue and the
+download go through the CONNECT proxy fixture. Screenshots are kept in
+WORLD_DIR/screens.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from waiting import wait_for  # noqa: E402
+from windows_world import (CATALOGUE_PORT, TITLE, UPDATE_S, WindowsWorld,  # noqa: E402
+                           flashed, random_image)
+from wine_prefix import BuildPrefix  # noqa: E402
+
+UPDATER_EXE, SDK_DIR, WINE_DIR, WORLD_DIR = sys.argv[1:5]
+del sys.argv[1:5]
+
+GOOD = "Korvane Test 1.0"
+OTHER = "Korvane Test 1.1"
+BAD_DIGEST = "Korvane Test 2.0 beta"
+IMAGES = {GOOD: random_image(1, 9000), OTHER: random_image(2, 12345),
+          BAD_DIGEST: random_image(3, 5000)}
+ORDER = [GOOD, OTHER, BAD_DIGEST]  # the catalogue's order, which the tiles keep
+CATALOGUE = "/brelixfirmware/version.json"
+INTERNET_SETTINGS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings"
+NAMED_PROXY = 2  # DefaultConnectionSettings' flag for "Use a proxy server"
+
+
+def connection_settings(flags, proxy="", bypass="", pac_url=""):
+    """DefaultConnectionSettings' bytes: a header, then three counted strings."""
+    value = struct.pack("<III", 0x46, 0, flags)
+    for text in (proxy, bypass, pac_url):
+        value += struct.pack("<I", len(text)) + text.encode("ascii")
+    return value
+
+
+class WindowsUpdate(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = BuildPrefix(SDK_DIR, WINE_DIR)
+        cls.prefix.ensure()
+        cls.prefix.restart_server()  # a session of its own, on this screen
+        cls.world = WindowsWorld(cls.prefix, WORLD_DIR)
+        cls.world.serve_catalogue({name: (IMAGES[name], "0" * 64 if name == BAD_DIGEST else None)
+                                   for name in ORDER})
+        cls.world.show_ports(3)
+        # The build tree is the program's resource folder: the SDK's avrdude.exe
+        # and its avrdude.conf beside it, as in the ZIP.
+        program_dir = os.path.dirname(UPDATER_EXE)
+        for name in ("avrdude.exe", "avrdude.conf"):
+            shutil.copy(os.path.join(SDK_DIR, "bin", name), program_dir)
+        firmware = os.path.join(program_dir, "firmware.hex")
+        if os.path.exists(firmware):
+            os.unlink(firmware)
+        cls.start_program()
+        cls.world.screenshot("started")
+
+    @classmethod
+    def start_program(cls):
+        asked = len(cls.world.requests(CATALOGUE))
+        cls.program = cls.world.start_program(UPDATER_EXE)
+        cls.window = cls.world.wait_for_window(TITLE)
+        wait_for("the catalogue request",
+                 lambda: len(cls.world.requests(CATALOGUE)) > asked, timeout_s=120)
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if cls.program.poll() is None:
+                cls.program.kill()
+            cls.prefix.restart_server()
+        finally:
+            cls.world.close()
+
+    def update(self, name):
+        """Chooses the tile of `name` and presses "Update Firmware" with the
+        keyboard; returns the outcome box's title and text."""
+        world, index = self.world, ORDER.index(name)
+        world.keys(self.window, *["Tab"] * index, "Return", *["Tab"] * (len(ORDER) - index),
+                   "Return")
+
+        def box():
+            for title in ("Success", "Error"):
+                found = world.windows(title)
+                if found:
+                    return title, found[0]
+            return None
+        title, window = wait_for(f"the outcome of updating {name}", box, timeout_s=UPDATE_S)
+        text = world.box_text(window)
+        world.screenshot(f"{len(self.outcomes)}-{title}")
+        world.keys(window, "Return")
+        wait_for("the box to go", lambda: not world.windows(title), timeout_s=60)
+        # The keyboard is on "Update Firmware" again: back to the first tile.
+        world.keys(self.window, *["shift+Tab"] * len(ORDER))
+        self.outcomes.append((name, title))
+        return title, text
+
+    outcomes = []
+
+    def test_1_digest_mismatch(self):
+        touches, flash = self.world.touches(), self.world.flash()
+        title, text = self.update(BAD_DIGEST)
+        self.assertEqual(title, "Error")
+        self.assertIn("Firmware verification failed", text)
+        self.assertEqual(self.world.touches(), touches)
+        self.assertEqual(self.world.flash(), flash)
+
+    def test_2_device_not_detected(self):
+        self.world.listed = False
+        try:
+            wait_for("an empty port list", lambda: self.world.listed_ports() == [], timeout_s=10)
+            title, text = self.update(GOOD)
+        finally:
+            self.world.listed = True
+        self.assertEqual(title, "Error")
+        self.assertIn("Device not detected", text)
+        self.assertIn("No serial ports are present.", text)  # the details
+        self.assertIn("Device Manager", text)
+
+    def test_3_update_succeeds(self):
+        touches = self.world.touches()
+        title, text = self.update(GOOD)
+        self.assertEqual((title, self.world.touches()), ("Success", touches + 1), text)
+        self.assertIn("Firmware updated successfully", text)
+        self.assertEqual(self.world.flash(), flashed(IMAGES[GOOD]))
+
+    def test_4_ports_from_com10(self):
+        self.world.show_ports(10)
+        try:
+            title, text = self.update(OTHER)
+        finally:
+            self.world.show_ports(3)
+        self.assertEqual(title, "Success", text)
+        self.assertEqual(self.world.flash(), flashed(IMAGES[OTHER]))
+
+    def test_5_avrdude_failure(self):
+        self.world.restart_device("--fault", "wrong-signature")
+        title, text = self.update(GOOD)
+        self.assertEqual(title, "Error")
+        # avrdude's own words, as the box shows them.
+        self.assertIn("avrdude error: expected signature for ATmega32U4 is 1E 95 87", text)
+        self.assertNotEqual(self.world.flash(), flashed(IMAGES[GOOD]))
+
+    def test_6_proxy_from_internet_options(self):
+        self.world.restart_device()  # a sound one again
+        port = self.world.start_proxy()
+        proxy = f"127.0.0.1:{port}"
+        settings = [("ProxyEnable", "REG_DWORD", "1"), ("ProxyServer", "REG_SZ", proxy)]
+        self.program.kill()
+        self.program.wait()
+        try:
+            for name, kind, value in settings:
+                self.reg("add", INTERNET_SETTINGS, "/v", name, "/t", kind, "/d", value)
+            self.reg("add", INTERNET_SETTINGS + r"\Connections", "/v",
+                     "DefaultConnectionSettings", "/t", "REG_BINARY",
+                     "/d", connection_settings(NAMED_PROXY, proxy).hex())
+            self.start_program()
+            title, text = self.update(GOOD)
+        finally:
+            self.reg("add", INTERNET_SETTINGS, "/v", "ProxyEnable", "/t", "REG_DWORD", "/d", "0")
+            self.reg("delete", INTERNET_SETTINGS + r"\Connections", "/v",
+                     "DefaultConnectionSettings")
+        self.assertEqual(title, "Success", text)
+        self.assertEqual(self.world.flash(), flashed(IMAGES[GOOD]))
+        tunnels = [r["target"] for r in self.world.proxy_requests() if r["method"] == "CONNECT"]
+        # The catalogue and the download, each through its own tunnel.
+        self.assertGreaterEqual(tunnels.count(f"127.0.0.1:{CATALOGUE_PORT}"), 2, tunnels)
+
+    def reg(self, *args):
+        subprocess.run([self.prefix.wine.wine, "reg", *args, "/f"], env=self.prefix.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=120)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
