@@ -24,18 +24,10 @@ bool non_empty_variable(const std::string& name) {
     return value != nullptr && *value != '\0';
 }
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
-}
-
 } // namespace
 
 bool environment_names_proxy(std::string_view scheme) {
-    const std::string name = lower(scheme) + "_proxy";
+    const std::string name = ascii_lower(scheme) + "_proxy";
     if (non_empty_variable(name))
         return true;
     // libcurl leaves out HTTP_PROXY: under CGI a client can set it.
@@ -92,4 +84,12 @@ std::optional<std::string> system_proxy(const std::string& url) {
 
 bool system_proxy_abandoned() {
     return stuck > 0;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
 }

@@ -15,6 +15,9 @@
 // libcurl reads it; such a proxy wins over the system's.
 bool environment_names_proxy(std::string_view scheme);
 
+// `text` with A-Z in lower case: scheme and host names, whatever the locale.
+std::string ascii_lower(std::string_view text);
+
 // The proxy to set for `url`, as "scheme://host:port", or nothing when the
 // request should be left to libcurl's own rules: the environment names a
 // proxy, the system names none or this host bypasses it, the system could

@@ -1,17 +1,11 @@
 #include "proxy_lists.h"
 
+#include "proxy.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
-}
 
 std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> parts;
@@ -69,11 +63,11 @@ std::optional<std::string> pick_proxy(std::string_view proxy_list, std::string_v
                 for_all = with_scheme(entry, "http");
             continue;
         }
-        const std::string key = lower(entry.substr(0, equals));
+        const std::string key = ascii_lower(entry.substr(0, equals));
         const std::string_view address = entry.substr(equals + 1);
         if (address.empty())
             continue;
-        if (key == lower(scheme) && !for_scheme)
+        if (key == ascii_lower(scheme) && !for_scheme)
             for_scheme = with_scheme(address, "http");
         else if (key == "socks" && !socks)
             socks = with_scheme(address, "socks4");
@@ -86,9 +80,9 @@ std::optional<std::string> pick_proxy(std::string_view proxy_list, std::string_v
 }
 
 bool proxy_bypassed(std::string_view bypass_list, std::string_view host) {
-    const std::string name = lower(host);
+    const std::string name = ascii_lower(host);
     for (std::string_view entry : split(bypass_list, "; ,\t\r\n")) {
-        std::string pattern = lower(entry);
+        std::string pattern = ascii_lower(entry);
         if (pattern == "<local>") {
             if (name.find('.') == std::string::npos && name.find(':') == std::string::npos)
                 return true;

@@ -227,3 +227,11 @@ ScopedEnvironment::~ScopedEnvironment() {
             qunsetenv(name.c_str());
     }
 }
+
+QStringList ProxyFixture::targets() const {
+    QStringList seen;
+    for (const nlohmann::json& request : requests())
+        seen << QString::fromStdString(request.at("method").get<std::string>() + " " +
+                                       request.at("target").get<std::string>());
+    return seen;
+}

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -57,6 +59,8 @@ class ProxyFixture {
     std::string url() const; // "http://127.0.0.1:PORT", as https_proxy takes it
     // The requests received so far: {"method", "target", "headers"}.
     nlohmann::json requests() const;
+    // Each request's method and target, as "CONNECT host:port".
+    QStringList targets() const;
 
   private:
     QString log_path() const;
@@ -90,3 +94,16 @@ class ScopedEnvironment {
   private:
     std::vector<std::pair<std::string, std::optional<QByteArray>>> saved_;
 };
+
+// Every proxy variable removed while it lives, so that whatever the machine
+// running the tests has set stays out of them.
+inline std::unique_ptr<ScopedEnvironment> without_proxy_variables() {
+    return std::make_unique<ScopedEnvironment>(
+        std::initializer_list<std::pair<const char*, std::string>>{{"http_proxy", ""},
+                                                                   {"https_proxy", ""},
+                                                                   {"HTTPS_PROXY", ""},
+                                                                   {"all_proxy", ""},
+                                                                   {"ALL_PROXY", ""},
+                                                                   {"no_proxy", ""},
+                                                                   {"NO_PROXY", ""}});
+}

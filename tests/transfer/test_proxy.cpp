@@ -10,18 +10,7 @@
 
 using nlohmann::json;
 
-namespace {
-
-// The targets of the requests a proxy saw.
-QStringList targets(const ProxyFixture& proxy) {
-    QStringList seen;
-    for (const json& request : proxy.requests())
-        seen << QString::fromStdString(request.at("method").get<std::string>() + " " +
-                                       request.at("target").get<std::string>());
-    return seen;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestProxy : public QObject {
     Q_OBJECT
@@ -46,15 +35,7 @@ class TestProxy : public QObject {
   private slots:
     void initTestCase() {
         server_ = std::make_unique<HttpsFixture>(json{{"/doc", {{"body", "through"}}}});
-        // Whatever the machine running the tests has set stays out of them.
-        clean_ = std::make_unique<ScopedEnvironment>(
-            std::initializer_list<std::pair<const char*, std::string>>{{"http_proxy", ""},
-                                                                       {"https_proxy", ""},
-                                                                       {"HTTPS_PROXY", ""},
-                                                                       {"all_proxy", ""},
-                                                                       {"ALL_PROXY", ""},
-                                                                       {"no_proxy", ""},
-                                                                       {"NO_PROXY", ""}});
+        clean_ = without_proxy_variables();
     }
     void cleanupTestCase() {
         clean_.reset();
@@ -185,14 +166,14 @@ class TestProxy : public QObject {
         const QByteArray name = variable.toLatin1();
         const ScopedEnvironment set({{name.constData(), proxy.url()}});
         QCOMPARE(http_get_body(request(listener.toStdString()), 100), std::string("through"));
-        QCOMPARE(targets(proxy), QStringList{seen});
+        QCOMPARE(proxy.targets(), QStringList{seen});
     }
 
     void no_proxy_is_honoured() {
         const ProxyFixture proxy;
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", "127.0.0.1"}});
         QCOMPARE(http_get_body(request(), 100), std::string("through"));
-        QCOMPARE(targets(proxy), QStringList{});
+        QCOMPARE(proxy.targets(), QStringList{});
     }
 
     void refusing_proxy_says_so_data() {
@@ -212,7 +193,7 @@ class TestProxy : public QObject {
         } catch (const std::runtime_error& error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(message_part), error.what());
         }
-        QCOMPARE(targets(proxy).size(), 1);
+        QCOMPARE(proxy.targets().size(), 1);
     }
 
     // A proxy that is not there fails at once, naming where it was looked for,

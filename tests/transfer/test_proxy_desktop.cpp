@@ -40,14 +40,6 @@ void set_gnome_proxy(const std::string& proxy) {
     gsettings({"org.gnome.system.proxy", "mode", "manual"});
 }
 
-QStringList targets(const ProxyFixture& proxy) {
-    QStringList seen;
-    for (const json& request : proxy.requests())
-        seen << QString::fromStdString(request.at("method").get<std::string>() + " " +
-                                       request.at("target").get<std::string>());
-    return seen;
-}
-
 } // namespace
 
 class TestProxyDesktop : public QObject {
@@ -71,14 +63,7 @@ class TestProxyDesktop : public QObject {
   private slots:
     void initTestCase() {
         server_ = std::make_unique<HttpsFixture>(CATALOGUE);
-        clean_ = std::make_unique<ScopedEnvironment>(
-            std::initializer_list<std::pair<const char*, std::string>>{{"http_proxy", ""},
-                                                                       {"https_proxy", ""},
-                                                                       {"HTTPS_PROXY", ""},
-                                                                       {"all_proxy", ""},
-                                                                       {"ALL_PROXY", ""},
-                                                                       {"no_proxy", ""},
-                                                                       {"NO_PROXY", ""}});
+        clean_ = without_proxy_variables();
     }
     void cleanup() { gsettings({"org.gnome.system.proxy", "mode", "none"}); }
     void cleanupTestCase() {
@@ -90,7 +75,7 @@ class TestProxyDesktop : public QObject {
         const ProxyFixture proxy;
         set_gnome_proxy(proxy.url());
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
-        QCOMPARE(targets(proxy), QStringList{connect_line()});
+        QCOMPARE(proxy.targets(), QStringList{connect_line()});
     }
 
     void without_a_proxy_set_the_request_goes_direct() {
@@ -98,7 +83,7 @@ class TestProxyDesktop : public QObject {
         set_gnome_proxy(proxy.url());
         gsettings({"org.gnome.system.proxy", "mode", "none"});
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
-        QCOMPARE(targets(proxy), QStringList{});
+        QCOMPARE(proxy.targets(), QStringList{});
     }
 
     void the_environment_wins_over_gnome() {
@@ -107,8 +92,8 @@ class TestProxyDesktop : public QObject {
         set_gnome_proxy(gnome.url());
         const ScopedEnvironment set({{"https_proxy", environment.url()}});
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
-        QCOMPARE(targets(environment), QStringList{connect_line()});
-        QCOMPARE(targets(gnome), QStringList{});
+        QCOMPARE(environment.targets(), QStringList{connect_line()});
+        QCOMPARE(gnome.targets(), QStringList{});
     }
 
     void gnome_proxy_refusal_says_so() {
@@ -121,7 +106,7 @@ class TestProxyDesktop : public QObject {
             QVERIFY2(QString::fromUtf8(error.what()).contains("user name and password"),
                      error.what());
         }
-        QCOMPARE(targets(proxy).size(), 1);
+        QCOMPARE(proxy.targets().size(), 1);
     }
 
     // Last: the query stays stuck. libproxy would wait for it as long as the server holds the
@@ -136,7 +121,7 @@ class TestProxyDesktop : public QObject {
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
         QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(9));
         QVERIFY(system_proxy_abandoned());
-        QCOMPARE(targets(proxy), QStringList{});
+        QCOMPARE(proxy.targets(), QStringList{});
         // Nor does the next request wait behind it.
         const auto again = std::chrono::steady_clock::now();
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
