@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using nlohmann::json;
@@ -55,6 +56,14 @@ class TestProxyDesktop : public QObject {
         return parse_catalogue(fetch.body());
     }
 
+    // Whether the system's proxy for the catalogue, as the program asks for
+    // it, becomes `proxy` within 5 s: GSettings tells this process of a
+    // change that gsettings wrote a moment later, over the session bus.
+    [[nodiscard]] bool settles_on(const std::optional<std::string>& proxy) const {
+        const std::string url = server_->url("/version.json");
+        return QTest::qWaitFor([&] { return system_proxy(url) == proxy; }, 5'000);
+    }
+
     [[nodiscard]] QString connect_line() const {
         const std::string base = server_->base();
         return "CONNECT " + QString::fromStdString(base.substr(base.find("://") + 3));
@@ -65,7 +74,10 @@ class TestProxyDesktop : public QObject {
         server_ = std::make_unique<HttpsFixture>(CATALOGUE);
         clean_ = without_proxy_variables();
     }
-    void cleanup() { gsettings({"org.gnome.system.proxy", "mode", "none"}); }
+    void cleanup() {
+        gsettings({"org.gnome.system.proxy", "mode", "none"});
+        QVERIFY(settles_on(std::nullopt));
+    }
     void cleanupTestCase() {
         clean_.reset();
         server_.reset();
@@ -74,6 +86,7 @@ class TestProxyDesktop : public QObject {
     void gnome_proxy_carries_the_catalogue() {
         const ProxyFixture proxy;
         set_gnome_proxy(proxy.url());
+        QVERIFY(settles_on(proxy.url()));
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
         QCOMPARE(proxy.targets(), QStringList{connect_line()});
     }
@@ -81,7 +94,9 @@ class TestProxyDesktop : public QObject {
     void without_a_proxy_set_the_request_goes_direct() {
         const ProxyFixture proxy;
         set_gnome_proxy(proxy.url());
+        QVERIFY(settles_on(proxy.url()));
         gsettings({"org.gnome.system.proxy", "mode", "none"});
+        QVERIFY(settles_on(std::nullopt));
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
         QCOMPARE(proxy.targets(), QStringList{});
     }
@@ -90,6 +105,7 @@ class TestProxyDesktop : public QObject {
         const ProxyFixture gnome;
         const ProxyFixture environment;
         set_gnome_proxy(gnome.url());
+        QVERIFY(settles_on(gnome.url()));
         const ScopedEnvironment set({{"https_proxy", environment.url()}});
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
         QCOMPARE(environment.targets(), QStringList{connect_line()});
@@ -99,6 +115,7 @@ class TestProxyDesktop : public QObject {
     void gnome_proxy_refusal_says_so() {
         const ProxyFixture proxy(407);
         set_gnome_proxy(proxy.url());
+        QVERIFY(settles_on(proxy.url()));
         try {
             (void)load_catalogue();
             QFAIL("the catalogue loaded");
