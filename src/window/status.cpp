@@ -94,9 +94,10 @@ void disable_update_btn(Window& w) {
     const QWidget* focus = w.root->focusWidget();
     const bool on_button = focus == w.update_btn;
     const bool on_tiles = focus != nullptr && focus->parentWidget() == w.firmware_frame;
-    if ((on_button || on_tiles) && !focus_chosen_tile(w) && on_button)
-        if (QWidget* previous = previous_tab_stop(w.update_btn))
-            previous->setFocus(Qt::BacktabFocusReason);
+    const bool rested = (on_button || on_tiles) && focus_chosen_tile(w);
+    QWidget* previous = on_button && !rested ? previous_tab_stop(w.update_btn) : nullptr;
+    if (previous != nullptr)
+        previous->setFocus(Qt::BacktabFocusReason);
     w.update_btn->setEnabled(false);
 }
 
