@@ -22,7 +22,6 @@ another build tree (an earlier commit's, say) to the same rounds.
 """
 import argparse
 import os
-import statistics
 import subprocess
 import tempfile
 import time
@@ -89,11 +88,6 @@ def run(label, commands, env, runs):
 def report(platform, times):
     drawn = {key: [d for d, _ in series] for key, series in times.items()}
 
-    def ratios(key, floor):
-        of_medians = statistics.median(drawn[key]) / statistics.median(drawn[floor])
-        of_rounds = statistics.median(a / b for a, b in zip(drawn[key], drawn[floor]))
-        return f"{of_medians:8.3f} {of_rounds:8.3f}"
-
     print(f"{platform + ': process start to':36} {'median s (low..high)':>24}")
     print(f"{'  program, frame with its tiles':36} {world.spread(drawn['program'])}")
     print(f"{'  bare window, first frame':36} {world.spread(drawn['bare'])}")
@@ -101,11 +95,11 @@ def report(platform, times):
     if "baseline" in drawn:
         print(f"{'  baseline program, frame':36} {world.spread(drawn['baseline'])}")
     print(f"{'  ratios: of medians, of rounds':36}")
-    print(f"{'    program to bare window':36} {ratios('program', 'bare')}")
-    print(f"{'    program to window with text':36} {ratios('program', 'text')}  (target <= 1.50)")
+    print(f"{'    program to bare window':36} {world.ratios(drawn, 'program', 'bare')}")
+    print(f"{'    program to window with text':36} {world.ratios(drawn, 'program', 'text')}  (target <= 1.50)")
     if "baseline" in drawn:
-        print(f"{'    baseline to window with text':36} {ratios('baseline', 'text')}")
-        print(f"{'    program to baseline':36} {ratios('program', 'baseline')}")
+        print(f"{'    baseline to window with text':36} {world.ratios(drawn, 'baseline', 'text')}")
+        print(f"{'    program to baseline':36} {world.ratios(drawn, 'program', 'baseline')}")
     for key, label in (("program", "program"), ("bare", "bare window")):
         print(f"{'  ' + label + ', exited':36} {world.spread([e for _, e in times[key]])}")
     print()

@@ -17,7 +17,6 @@ import argparse
 import glob
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -94,18 +93,13 @@ def main():
                     times[key].append(drawn_s(cmd, env))
     prefix.restart_server()
 
-    def ratios(key, floor):
-        of_medians = statistics.median(times[key]) / statistics.median(times[floor])
-        of_rounds = statistics.median(a / b for a, b in zip(times[key], times[floor]))
-        return f"{of_medians:8.3f} {of_rounds:8.3f}"
-
     print(f"{'windows under Wine: wine start to':36} {'median s (low..high)':>24}")
     print(f"{'  program, frame with its tiles':36} {world.spread(times['program'])}")
     print(f"{'  bare window, first frame':36} {world.spread(times['bare'])}")
     print(f"{'  bare window with text, frame':36} {world.spread(times['text'])}")
     print(f"{'  ratios: of medians, of rounds':36}")
-    print(f"{'    program to bare window':36} {ratios('program', 'bare')}")
-    print(f"{'    program to window with text':36} {ratios('program', 'text')}  (target <= 1.50)")
+    print(f"{'    program to bare window':36} {world.ratios(times, 'program', 'bare')}")
+    print(f"{'    program to window with text':36} {world.ratios(times, 'program', 'text')}  (target <= 1.50)")
 
 
 if __name__ == "__main__":

@@ -170,3 +170,11 @@ def spread(values):
     """Median, lowest and highest, as text."""
     return (f"{statistics.median(values):8.3f} "
             f"({min(values):.3f}..{max(values):.3f})")
+
+
+def ratios(times, key, floor):
+    """times[key] against times[floor] (runs in rounds, in order), as text:
+    the ratio of the medians, and the median of each round's own ratio."""
+    of_medians = statistics.median(times[key]) / statistics.median(times[floor])
+    of_rounds = statistics.median(a / b for a, b in zip(times[key], times[floor]))
+    return f"{of_medians:8.3f} {of_rounds:8.3f}"
