@@ -3,6 +3,7 @@
 #include "window/status.h"
 #include "window/tiles.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 #include <utility>
 
@@ -67,7 +68,7 @@ HttpFetch start_catalogue_fetch(const HttpRequest& request) {
 }
 
 void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data, HttpFetch& fetch) {
-    log(w, QStringLiteral("Connect your Device"));
+    log(w, QCoreApplication::translate("Catalogue", "Connect your Device"));
     firmware_data = parse_catalogue(fetch.body());
     const TileBatch batch(w);
     for (const auto& [name, entry] : firmware_data.items())

@@ -5,12 +5,14 @@
 #include "window_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <exception>
 
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
+    p.translations = std::make_unique<Translations>();
     p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
     // The catalogue's connection is set up while the window is built and
     // shown; its answer is awaited once "Connect your Device" is on screen.
@@ -27,7 +29,7 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     try {
         load_firmware_list(*p.window, p.firmware_data, catalogue);
     } catch (const std::exception&) {
-        log(*p.window, QStringLiteral("Could not load firmware list"));
+        log(*p.window, QCoreApplication::translate("Startup", "Could not load firmware list"));
     }
 
     p.updater =

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,7 +113,7 @@ class TileAccessible : public QAccessibleWidget {
     }
     [[nodiscard]] QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction())
-            return {QStringLiteral("Space")};
+            return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
@@ -245,5 +246,5 @@ void enable_update(Window& w) {
     if (w.update_running)
         return; // the running update enables the button when it ends
     enable_update_btn(w);
-    log(w, QStringLiteral("Ready to update"));
+    log(w, QCoreApplication::translate("UpdaterWindow", "Ready to update"));
 }
