@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>Catalogue</name>
-    <message>
-        <source>Connect your Device</source>
-        <translation>Schließen Sie Ihr Gerät an</translation>
-    </message>
-</context>
-<context>
     <name>Diagnosis</name>
     <message>
         <source>No serial ports are present.</source>
@@ -214,6 +207,10 @@
     <message>
         <source>Could not load firmware list</source>
         <translation>Die Firmware-Liste konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Connect your Device</source>
+        <translation>Schließen Sie Ihr Gerät an</translation>
     </message>
 </context>
 <context>
