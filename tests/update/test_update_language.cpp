@@ -64,6 +64,10 @@ class TestUpdateLanguage : public QObject {
               "Select firmware option", "Do not disconnect device during update"})
             QVERIFY2(labels.contains(translated("UpdaterWindow", text)), text);
         QCOMPARE(w->update_btn->text(), BUTTON.value(language_));
+        // Its text with a character's room each side, not touching its edges.
+        const QFontMetrics metrics(w->update_btn->font());
+        QVERIFY(w->update_btn->width() >= metrics.horizontalAdvance(w->update_btn->text()) +
+                                              2 * metrics.horizontalAdvance('0'));
         QCOMPARE(w->close_btn->accessibleName(), translated("UpdaterWindow", "Close"));
         QCOMPARE(w->progress->accessibleName(), translated("UpdaterWindow", "Update progress"));
         screenshot("window-" + language_);
