@@ -175,12 +175,12 @@ void check_digest(const QString& hex_file, const QString& digest, const Progress
 
 void download_firmware(const QString& name, const Json& entry, const QString& hex_file,
                        const Progress& progress, const DownloadOptions& options) {
+    const QString digest = expected_digest(entry, name);
     const HttpRequest request{.url = download_url(entry, name),
                               .protocols = "http,https",
                               .ca_bundle = options.ca_bundle,
                               .connect_timeout = options.connect_timeout,
                               .stall_timeout = options.stall_timeout};
-    const QString digest = expected_digest(entry, name);
 
     progress.log(QStringLiteral("Downloading firmware..."));
     if (hex_file.isEmpty())
@@ -188,13 +188,19 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
                                      "own folder may not be written to, and the system names no "
                                      "cache folder for this user."));
     FirmwareWriter writer(progress, hex_file);
+    long status = 0;
     http_get(
         request,
         [&](const HttpHeaders& headers) {
+            status = headers.status;
             writer.start(parse_content_length(headers.find("content-length")));
         },
         [&](std::string_view piece) { writer.add(piece); });
     writer.finish();
+    // The body stays stored; an error page is no firmware, whatever its digest.
+    if (!http_success(status))
+        throw failure(QStringLiteral("The server answered %1")
+                          .arg(QString::fromStdString(http_status_text(status))));
     check_digest(hex_file, digest, progress);
 }
 

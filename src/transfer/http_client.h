@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 inline constexpr long HTTP_MAX_REDIRECTS = 10;
 
@@ -52,6 +54,16 @@ struct HttpHeaders {
     // last response only (not a redirect's, nor a proxy's).
     [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
+
+// Whether the status is a success (2xx).
+constexpr bool http_success(long status) {
+    return status >= 200 && status <= 299;
+}
+
+// The status with its standard reason phrase ("404 Not Found"), the same for
+// every server and for HTTP/2, which sends none; a status without a
+// standard phrase is given as its number.
+std::string http_status_text(long status);
 
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;
 using HttpPieceHandler = std::function<void(std::string_view)>;

@@ -2,6 +2,7 @@
 
 #include "device/diagnosis.h"
 #include "device/flash.h"
+#include "device/intel_hex.h"
 #include "window/outcome_box.h"
 #include "window_progress.h"
 
@@ -63,7 +64,9 @@ void write_firmware(UpdateContext& c, WorkerLink& link, const Progress& progress
 
 void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
     download_firmware(build.name, build.entry, c.paths.HEX_FILE, progress, c.download);
-    // Before the touch: a missing avrdude would leave the device in its bootloader.
+    // Before the touch: a file that is not firmware for the device, or a
+    // missing avrdude, would leave the device in its bootloader.
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     write_firmware(c, link, progress, enter_bootloader(c, link));
 }
@@ -72,6 +75,7 @@ void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress, con
 // bootloader, whose port is written at once, within the 8 s it waits.
 void recover(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
     verify_downloaded(build.name, build.entry, c.paths.HEX_FILE, progress);
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     const ResetWait wait = await_reset_button(c.ports, get_ports(c.ports), progress, c.reset_limit);
     if (!wait.port)

@@ -187,15 +187,48 @@ class TestDownload : public QObject {
         QCOMPARE(h.stored(), body_of(5000));
     }
 
-    void error_page_is_stored_then_fails_verification() {
+    // An answer that is not a success is stored, and named, with a digest or
+    // without: an error page is no firmware, and "verification failed"
+    // would hide why.
+    void error_page_is_stored_and_its_status_named_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("digest"); // another body's, in the catalogue
+        QTest::addColumn<QString>("error");
+        QTest::newRow("404, no digest") << 404 << false << "The server answered 404 Not Found";
+        QTest::newRow("404, digest") << 404 << true << "The server answered 404 Not Found";
+        QTest::newRow("503") << 503 << false << "The server answered 503 Service Unavailable";
+        QTest::newRow("a status without a phrase") << 599 << false << "The server answered 599";
+        QTest::newRow("a redirect without its address")
+            << 302 << false << "The server answered 302 Found";
+        QTest::newRow("203: a success") << 203 << false << QString();
+    }
+    void error_page_is_stored_and_its_status_named() {
+        QFETCH(int, status);
+        QFETCH(bool, digest);
+        QFETCH(QString, error);
         const std::string page = "<html><body>Not Found</body></html>";
-        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"status", 404}, {"body", page}}}});
-        Harness h(server);
-        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), sha256(body_of(10))), "Build"),
-                 QStringLiteral("Firmware verification failed"));
+        server_->set_routes(nlohmann::json{{"/fw.hex", {{"status", status}, {"body", page}}}});
+        Harness h(*server_);
+        const std::optional<QString> expected =
+            digest ? std::optional(sha256(body_of(10))) : std::nullopt;
+        QCOMPARE(h.download(catalogue_with(server_->url("/fw.hex"), expected), "Build"), error);
         QCOMPARE(h.stored(), page);
-        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
-        QCOMPARE(h.stored(), page);
+        QVERIFY(!h.shown.texts.contains("Verifying firmware..."));
+    }
+
+    void status_texts_data() {
+        QTest::addColumn<long>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("200") << 200L << "200 OK";
+        QTest::newRow("404") << 404L << "404 Not Found";
+        QTest::newRow("407") << 407L << "407 Proxy Authentication Required";
+        QTest::newRow("500") << 500L << "500 Internal Server Error";
+        QTest::newRow("unknown") << 499L << "499";
+    }
+    void status_texts() {
+        QFETCH(long, status);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(http_status_text(status)), text);
     }
 
     void redirect_is_followed() {
