@@ -41,6 +41,34 @@ QString expected_digest(const Json& entry, const QString& name) {
     return QString::fromStdString(digest->get<std::string>());
 }
 
+// Over plain http the file may be changed on its way; only a digest, which
+// came with the catalogue over verified https, shows that it was not.
+void check_channel(const std::string& url, const QString& digest, const QString& name) {
+    if (digest.isEmpty() && QUrl(QString::fromStdString(url)).scheme() == QLatin1String("http"))
+        throw failure(QStringLiteral("The download address of \"%1\" is plain http, which "
+                                     "does not protect the file on its way, and the catalogue "
+                                     "gives no SHA-256 digest to check it against: it is not "
+                                     "downloaded")
+                          .arg(name));
+}
+
+// http_get, saying why a redirect from https down to http is not followed.
+void get_firmware(const HttpRequest& request, const QString& name,
+                  const HttpHeadersHandler& on_headers, const HttpPieceHandler& on_piece) {
+    try {
+        http_get(request, on_headers, on_piece);
+    } catch (const RedirectRefused& e) {
+        const QString target = QString::fromStdString(e.target);
+        if (QUrl(target).scheme() != QLatin1String("http"))
+            throw;
+        throw failure(QStringLiteral("The download of \"%1\" is redirected from https to plain "
+                                     "http (%2), which does not protect the file on its way, and "
+                                     "the catalogue gives no SHA-256 digest to check it against: "
+                                     "it is not downloaded")
+                          .arg(name, target));
+    }
+}
+
 // The firmware file as it fills: pieces of PIECE_SIZE bytes, each counted
 // and shown. Pieces are cut here, not by the network, so progress shows the
 // same steps however the data arrives.
@@ -177,10 +205,11 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
                        const Progress& progress, const DownloadOptions& options) {
     const QString digest = expected_digest(entry, name);
     const HttpRequest request{.url = download_url(entry, name),
-                              .protocols = "http,https",
+                              .protocols = digest.isEmpty() ? "https" : "http,https",
                               .ca_bundle = options.ca_bundle,
                               .connect_timeout = options.connect_timeout,
                               .stall_timeout = options.stall_timeout};
+    check_channel(request.url, digest, name);
 
     progress.log(QStringLiteral("Downloading firmware..."));
     if (hex_file.isEmpty())
@@ -189,8 +218,8 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
                                      "cache folder for this user."));
     FirmwareWriter writer(progress, hex_file);
     long status = 0;
-    http_get(
-        request,
+    get_firmware(
+        request, name,
         [&](const HttpHeaders& headers) {
             status = headers.status;
             writer.start(parse_content_length(headers.find("content-length")));

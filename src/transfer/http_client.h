@@ -65,13 +65,21 @@ constexpr bool http_success(long status) {
 // standard phrase is given as its number.
 std::string http_status_text(long status);
 
+// A redirect to an address whose scheme the request does not allow.
+struct RedirectRefused : std::runtime_error {
+    RedirectRefused(const std::string& message, std::string target)
+        : std::runtime_error(message), target(std::move(target)) {}
+    std::string target; // where it led
+};
+
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;
 using HttpPieceHandler = std::function<void(std::string_view)>;
 
 // Sends the GET and returns when the body has been received. `on_headers` is
 // called once, before the first piece (also for an empty body); `on_piece`
 // for each non-empty piece as it arrives. The status is not examined. An
-// exception thrown by a handler aborts the transfer and propagates.
+// exception thrown by a handler aborts the transfer and propagates. A
+// redirect to a scheme not in `protocols` throws RedirectRefused.
 void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
               const HttpPieceHandler& on_piece);
 

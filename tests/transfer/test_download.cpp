@@ -216,6 +216,60 @@ class TestDownload : public QObject {
         QVERIFY(!h.shown.texts.contains("Verifying firmware..."));
     }
 
+    // Over plain http only with the catalogue's digest, which came over
+    // verified https: without one the file is not downloaded at all.
+    void plain_http_only_with_a_digest_data() {
+        QTest::addColumn<QString>(
+            "start"); // "http": the address is plain; "redirect": https, redirected to http
+        QTest::addColumn<QString>("digest");   // "none", "empty" or "good"
+        QTest::addColumn<QString>("error");    // how it starts; empty: downloaded
+        QTest::addColumn<QStringList>("seen"); // the requests, as "listener path"
+        const QString plain = "The download address of \"Build\" is plain http, which does not "
+                              "protect the file on its way, and the catalogue gives no SHA-256 "
+                              "digest to check it against: it is not downloaded";
+        const QString redirected = "The download of \"Build\" is redirected from https to plain "
+                                   "http (http://127.0.0.1:";
+        QTest::newRow("http, no digest") << "http"
+                                         << "none" << plain << QStringList();
+        QTest::newRow("http, empty digest") << "http"
+                                            << "empty" << plain << QStringList();
+        QTest::newRow("https to http, no digest")
+            << "redirect"
+            << "none" << redirected << QStringList{"https /down.hex"};
+        QTest::newRow("http, digest") << "http"
+                                      << "good" << QString() << QStringList{"http /fw.hex"};
+        QTest::newRow("https to http, digest")
+            << "redirect"
+            << "good" << QString() << QStringList{"https /down.hex", "http /fw.hex"};
+    }
+    void plain_http_only_with_a_digest() {
+        QFETCH(QString, start);
+        QFETCH(QString, digest);
+        QFETCH(QString, error);
+        QFETCH(QStringList, seen);
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(3000)}}},
+                                           {"/down.hex", {{"redirect_to", "{http}/fw.hex"}}}});
+        Harness h(server);
+        const std::string url =
+            start == "http" ? server.url("/fw.hex", "http") : server.url("/down.hex");
+        const std::optional<QString> given = digest == "none" ? std::nullopt
+                                             : digest == "empty"
+                                                 ? std::optional(QString(""))
+                                                 : std::optional(sha256(body_of(3000)));
+
+        const QString message = h.download(catalogue_with(url, given), "Build");
+        QVERIFY2(error.isEmpty() ? message.isEmpty() : message.startsWith(error),
+                 qPrintable(message));
+        QStringList requests;
+        for (const auto& request : server.requests())
+            requests << QString::fromStdString(request.at("listener").get<std::string>() + " " +
+                                               request.at("path").get<std::string>());
+        QCOMPARE(requests, seen);
+        QCOMPARE(h.stored(), error.isEmpty() ? body_of(3000) : std::string("<missing>"));
+        if (!error.isEmpty())
+            QVERIFY(!h.shown.percents.contains(0)); // the download never started
+    }
+
     void status_texts_data() {
         QTest::addColumn<long>("status");
         QTest::addColumn<QString>("text");
