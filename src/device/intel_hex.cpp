@@ -1,6 +1,7 @@
 #include "intel_hex.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -28,8 +29,28 @@ struct Record {
     QByteArray data;
 };
 
-std::runtime_error defect(qint64 line, const QString& what) {
-    return std::runtime_error(QStringLiteral("line %1 %2").arg(line).arg(what).toStdString());
+std::runtime_error defect(const QString& what) {
+    return std::runtime_error(what.toStdString());
+}
+
+std::runtime_error not_a_record(qint64 line) {
+    return defect(
+        QCoreApplication::translate("IntelHex", "line %1 is not an Intel HEX record").arg(line));
+}
+
+std::runtime_error wrong_length(qint64 line) {
+    return defect(QCoreApplication::translate(
+                      "IntelHex", "line %1 is cut short, or longer than its byte count says")
+                      .arg(line));
+}
+
+std::runtime_error wrong_type(qint64 line, int type) {
+    return defect(QCoreApplication::translate(
+                      "IntelHex",
+                      "line %1 holds a record of type %2, which firmware for this device does "
+                      "not hold")
+                      .arg(line)
+                      .arg(type, 2, 16, QChar('0')));
 }
 
 std::optional<int> hex_digit(char c) {
@@ -45,13 +66,13 @@ std::optional<int> hex_digit(char c) {
 // The bytes that the digits after the colon spell.
 std::vector<int> record_bytes(const QByteArray& text, qint64 line) {
     if (text.size() % 2 == 0) // the colon and pairs of digits make an odd length
-        throw defect(line, QStringLiteral("has an odd number of hexadecimal digits"));
+        throw wrong_length(line);
     std::vector<int> bytes;
     for (qsizetype i = 1; i + 1 < text.size(); i += 2) {
         const auto high = hex_digit(text[i]);
         const auto low = hex_digit(text[i + 1]);
         if (!high || !low)
-            throw defect(line, QStringLiteral("holds characters that are not hexadecimal digits"));
+            throw not_a_record(line);
         bytes.push_back(*high * 16 + *low);
     }
     return bytes;
@@ -59,22 +80,19 @@ std::vector<int> record_bytes(const QByteArray& text, qint64 line) {
 
 Record parse_record(const QByteArray& text, qint64 line) {
     if (!text.startsWith(':'))
-        throw defect(line, QStringLiteral("does not start with \":\", as a record does"));
+        throw not_a_record(line);
     const std::vector<int> bytes = record_bytes(text, line);
-    if (bytes.size() < 5)
-        throw defect(line, QStringLiteral("is too short for a record"));
-    const auto count = static_cast<size_t>(bytes[0]);
-    if (bytes.size() != count + 5)
-        throw defect(line, QStringLiteral("holds %1 data bytes, and its byte count says %2")
-                               .arg(bytes.size() - 5)
-                               .arg(count));
+    // Count, address, type and checksum, then as many data bytes as counted.
+    if (bytes.size() < 5 || bytes.size() != static_cast<size_t>(bytes[0]) + 5)
+        throw wrong_length(line);
     int sum = 0;
     for (const int byte : bytes)
         sum += byte;
     if (sum % 256 != 0)
-        throw defect(line, QStringLiteral("has a wrong checksum"));
+        throw defect(
+            QCoreApplication::translate("IntelHex", "line %1 has a wrong checksum").arg(line));
     Record record{.type = bytes[3], .address = bytes[1] * 256 + bytes[2], .data = {}};
-    for (size_t i = 4; i < 4 + count; ++i)
+    for (size_t i = 4; i + 1 < bytes.size(); ++i)
         record.data.append(static_cast<char>(bytes[i]));
     return record;
 }
@@ -82,7 +100,7 @@ Record parse_record(const QByteArray& text, qint64 line) {
 // The base that an extended address record sets.
 qint64 address_base(const Record& record, qint64 line) {
     if (record.data.size() != 2)
-        throw defect(line, QStringLiteral("is an address record whose value is not two bytes"));
+        throw wrong_type(line, record.type);
     const qint64 value =
         (static_cast<quint8>(record.data[0]) << 8) | static_cast<quint8>(record.data[1]);
     return record.type == EXTENDED_SEGMENT_ADDRESS ? value << 4 : value << 16;
@@ -94,7 +112,7 @@ std::optional<QByteArray> next_line(QIODevice& input, qint64 number) {
         return std::nullopt;
     QByteArray line = input.readLine(LONGEST_LINE);
     if (line.size() >= LONGEST_LINE - 1 && !line.endsWith('\n') && !input.atEnd())
-        throw defect(number, QStringLiteral("is too long for a record"));
+        throw not_a_record(number);
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' ||
                                line.back() == '\t'))
         line.chop(1);
@@ -103,6 +121,11 @@ std::optional<QByteArray> next_line(QIODevice& input, qint64 number) {
 
 QString hex_address(qint64 address) {
     return QStringLiteral("0x") + QString::number(address, 16).toUpper().rightJustified(4, '0');
+}
+
+std::runtime_error unreadable(const QFile& file) {
+    return defect(QCoreApplication::translate("Download", "Could not read the firmware file %1: %2")
+                      .arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
@@ -116,7 +139,8 @@ HexImage read_intel_hex(QIODevice& input) {
         if (line->isEmpty())
             continue;
         if (ended)
-            throw defect(number, QStringLiteral("follows the end record"));
+            throw defect(QCoreApplication::translate("IntelHex", "line %1 follows the end record")
+                             .arg(number));
         const Record record = parse_record(*line, number);
         switch (record.type) {
         case DATA:
@@ -127,7 +151,7 @@ HexImage read_intel_hex(QIODevice& input) {
             break;
         case END_OF_FILE:
             if (!record.data.isEmpty())
-                throw defect(number, QStringLiteral("is an end record that holds data"));
+                throw wrong_type(number, record.type);
             ended = true;
             break;
         case EXTENDED_SEGMENT_ADDRESS:
@@ -135,41 +159,36 @@ HexImage read_intel_hex(QIODevice& input) {
             base = address_base(record, number);
             break;
         default:
-            throw defect(number, QStringLiteral("is a record of type %1, which firmware for "
-                                                "this device does not hold")
-                                     .arg(record.type, 2, 16, QChar('0')));
+            throw wrong_type(number, record.type);
         }
     }
-    if (number == 1 && !ended)
-        throw std::runtime_error("the file is empty");
+    if (number == 1)
+        throw defect(QCoreApplication::translate("IntelHex", "the file is empty"));
     if (!ended)
-        throw std::runtime_error("the file ends without an end record: it may be cut short");
+        throw defect(QCoreApplication::translate(
+            "IntelHex", "the file ends without an end record: it may be cut short"));
     return image;
 }
 
 HexImage check_firmware_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Could not read the firmware file %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw unreadable(file);
     HexImage image;
     try {
         image = read_intel_hex(file);
     } catch (const std::runtime_error& e) {
         if (file.error() != QFileDevice::NoError)
-            throw std::runtime_error(QStringLiteral("Could not read the firmware file %1: %2")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
-        throw std::runtime_error(QStringLiteral("The downloaded file is not Intel HEX firmware: %1")
-                                     .arg(QString::fromUtf8(e.what()))
-                                     .toStdString());
+            throw unreadable(file);
+        throw defect(QCoreApplication::translate(
+                         "IntelHex", "The downloaded file is not Intel HEX firmware: %1")
+                         .arg(QString::fromUtf8(e.what())));
     }
     if (image.end > APPLICATION_END)
-        throw std::runtime_error(
-            QStringLiteral("The firmware is larger than the device's 28 KiB application section: "
-                           "its data runs to %1, the section to %2")
-                .arg(hex_address(image.end - 1), hex_address(APPLICATION_END - 1))
-                .toStdString());
+        throw defect(QCoreApplication::translate(
+                         "IntelHex",
+                         "The firmware is larger than the device's 28 KiB application section: "
+                         "its data runs to %1, the section to %2")
+                         .arg(hex_address(image.end - 1), hex_address(APPLICATION_END - 1)));
     return image;
 }

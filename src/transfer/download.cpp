@@ -1,7 +1,9 @@
 #include "download.h"
 
 #include "http_client.h"
+#include "http_status.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,42 +15,42 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 std::runtime_error failure(const QString& message) {
     return std::runtime_error(message.toStdString());
 }
 
-std::string download_url(const Json& entry, const QString& name) {
-    const auto url = entry.find("url");
-    if (url == entry.end() || !url->is_string())
-        throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(name));
-    std::string text = url->get<std::string>();
-    const QUrl parsed(QString::fromStdString(text), QUrl::StrictMode);
+std::string download_url(const FirmwareBuild& build) {
+    if (!build.url.is_text())
+        throw failure(
+            QCoreApplication::translate("Download", "Firmware \"%1\" has no download address")
+                .arg(build.name));
+    const QString& text = build.url.text;
+    const QUrl parsed(text, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
-        throw failure(QStringLiteral("The download address of \"%1\" is not a valid URL: %2")
-                          .arg(name, QString::fromStdString(text)));
-    return text;
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download address of \"%1\" is not a valid URL: %2")
+                          .arg(build.name, text));
+    return text.toStdString();
 }
 
 // The digest to check the file against; empty when there is none.
-QString expected_digest(const Json& entry, const QString& name) {
-    const auto digest = entry.find("sha256");
-    if (digest == entry.end())
-        return {};
-    if (!digest->is_string())
-        throw failure(QStringLiteral("The SHA-256 digest of \"%1\" is not text").arg(name));
-    return QString::fromStdString(digest->get<std::string>());
+QString expected_digest(const FirmwareBuild& build) {
+    if (build.sha256.given == EntryText::Given::NotText)
+        throw failure(
+            QCoreApplication::translate("Download", "The SHA-256 digest of \"%1\" is not text")
+                .arg(build.name));
+    return build.sha256.text;
 }
 
 // Over plain http the file may be changed on its way; only a digest, which
 // came with the catalogue over verified https, shows that it was not.
 void check_channel(const std::string& url, const QString& digest, const QString& name) {
     if (digest.isEmpty() && QUrl(QString::fromStdString(url)).scheme() == QLatin1String("http"))
-        throw failure(QStringLiteral("The download address of \"%1\" is plain http, which "
-                                     "does not protect the file on its way, and the catalogue "
-                                     "gives no SHA-256 digest to check it against: it is not "
-                                     "downloaded")
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download address of \"%1\" is plain http, which "
+                                      "does not protect the file on its way, and the catalogue "
+                                      "gives no SHA-256 digest to check it against: it is not "
+                                      "downloaded")
                           .arg(name));
 }
 
@@ -61,10 +63,11 @@ void get_firmware(const HttpRequest& request, const QString& name,
         const QString target = QString::fromStdString(e.target);
         if (QUrl(target).scheme() != QLatin1String("http"))
             throw;
-        throw failure(QStringLiteral("The download of \"%1\" is redirected from https to plain "
-                                     "http (%2), which does not protect the file on its way, and "
-                                     "the catalogue gives no SHA-256 digest to check it against: "
-                                     "it is not downloaded")
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download of \"%1\" is redirected from https to plain "
+                                      "http (%2), which does not protect the file on its way, "
+                                      "and the catalogue gives no SHA-256 digest to check it "
+                                      "against: it is not downloaded")
                           .arg(name, target));
     }
 }
@@ -84,8 +87,9 @@ class FirmwareWriter {
         // file, may not exist yet.
         QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw failure(QStringLiteral("Could not create the firmware file %1: %2")
-                              .arg(file_.fileName(), file_.errorString()));
+            throw failure(
+                QCoreApplication::translate("Download", "Could not create the firmware file %1: %2")
+                    .arg(file_.fileName(), file_.errorString()));
         piece_.reserve(PIECE_SIZE);
     }
 
@@ -110,8 +114,9 @@ class FirmwareWriter {
 
   private:
     [[nodiscard]] std::runtime_error write_failure() const {
-        return failure(QStringLiteral("Could not write the firmware file %1: %2")
-                           .arg(file_.fileName(), file_.errorString()));
+        return failure(
+            QCoreApplication::translate("Download", "Could not write the firmware file %1: %2")
+                .arg(file_.fileName(), file_.errorString()));
     }
 
     void write_piece() {
@@ -130,7 +135,8 @@ class FirmwareWriter {
         if (percent == shown_)
             return;
         shown_ = percent;
-        progress_.percent(percent, QStringLiteral("Downloading %1%").arg(percent));
+        progress_.percent(percent,
+                          QCoreApplication::translate("Download", "Downloading %L1%").arg(percent));
     }
 
     const Progress& progress_;
@@ -151,7 +157,8 @@ qint64 parse_content_length(const std::optional<std::string>& value) {
     const char* end = begin + value->size();
     const auto [stop, error] = std::from_chars(begin, end, length);
     if (value->empty() || error != std::errc() || stop != end || length < 0)
-        throw failure(QStringLiteral("The server sent an invalid content-length: \"%1\"")
+        throw failure(QCoreApplication::translate(
+                          "Download", "The server sent an invalid content-length: \"%1\"")
                           .arg(QString::fromStdString(*value)));
     return length;
 }
@@ -165,8 +172,9 @@ int download_percent(qint64 downloaded, qint64 total) {
 bool verify_firmware(const QString& path, const QString& expected_hash) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
-                          .arg(path, file.errorString()));
+        throw failure(
+            QCoreApplication::translate("Download", "Could not read the firmware file %1: %2")
+                .arg(path, file.errorString()));
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (;;) {
         const QByteArray block = file.read(PIECE_SIZE);
@@ -175,18 +183,21 @@ bool verify_firmware(const QString& path, const QString& expected_hash) {
         digest.addData(block);
     }
     if (file.error() != QFileDevice::NoError)
-        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
-                          .arg(path, file.errorString()));
+        throw failure(
+            QCoreApplication::translate("Download", "Could not read the firmware file %1: %2")
+                .arg(path, file.errorString()));
     return QString::fromLatin1(digest.result().toHex()) == expected_hash.toLower();
 }
 
-const Json& chosen_entry(const Json& firmware_data, const QString& name) {
+const FirmwareBuild& chosen_entry(const std::vector<FirmwareBuild>& builds, const QString& name) {
     if (name.isEmpty())
-        throw failure(QStringLiteral("No firmware is selected"));
-    const auto entry = firmware_data.find(name.toStdString());
-    if (entry == firmware_data.end() || !entry->is_object())
-        throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
-    return *entry;
+        throw failure(QCoreApplication::translate("Download", "No firmware is selected"));
+    const auto build = std::ranges::find(builds, name, &FirmwareBuild::name);
+    if (build == builds.end())
+        throw failure(
+            QCoreApplication::translate("Download", "Firmware \"%1\" is not in the catalogue")
+                .arg(name));
+    return *build;
 }
 
 namespace {
@@ -194,32 +205,33 @@ namespace {
 void check_digest(const QString& hex_file, const QString& digest, const Progress& progress) {
     if (digest.isEmpty())
         return;
-    progress.log(QStringLiteral("Verifying firmware..."));
+    progress.log(QCoreApplication::translate("Download", "Verifying firmware..."));
     if (!verify_firmware(hex_file, digest))
-        throw failure(QStringLiteral("Firmware verification failed"));
+        throw failure(QCoreApplication::translate("Download", "Firmware verification failed"));
 }
 
 } // namespace
 
-void download_firmware(const QString& name, const Json& entry, const QString& hex_file,
+void download_firmware(const FirmwareBuild& build, const QString& hex_file,
                        const Progress& progress, const DownloadOptions& options) {
-    const QString digest = expected_digest(entry, name);
-    const HttpRequest request{.url = download_url(entry, name),
+    const QString digest = expected_digest(build);
+    const HttpRequest request{.url = download_url(build),
                               .protocols = digest.isEmpty() ? "https" : "http,https",
                               .ca_bundle = options.ca_bundle,
                               .connect_timeout = options.connect_timeout,
                               .stall_timeout = options.stall_timeout};
-    check_channel(request.url, digest, name);
+    check_channel(request.url, digest, build.name);
 
-    progress.log(QStringLiteral("Downloading firmware..."));
+    progress.log(QCoreApplication::translate("Download", "Downloading firmware..."));
     if (hex_file.isEmpty())
-        throw failure(QStringLiteral("There is no folder for the firmware file: the program's "
-                                     "own folder may not be written to, and the system names no "
-                                     "cache folder for this user."));
+        throw failure(QCoreApplication::translate(
+            "Download", "There is no folder for the firmware file: the program's "
+                        "own folder may not be written to, and the system names no "
+                        "cache folder for this user."));
     FirmwareWriter writer(progress, hex_file);
     long status = 0;
     get_firmware(
-        request, name,
+        request, build.name,
         [&](const HttpHeaders& headers) {
             status = headers.status;
             writer.start(parse_content_length(headers.find("content-length")));
@@ -228,12 +240,12 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
     writer.finish();
     // The body stays stored; an error page is no firmware, whatever its digest.
     if (!http_success(status))
-        throw failure(QStringLiteral("The server answered %1")
+        throw failure(QCoreApplication::translate("Download", "The server answered %1")
                           .arg(QString::fromStdString(http_status_text(status))));
     check_digest(hex_file, digest, progress);
 }
 
-void verify_downloaded(const QString& name, const Json& entry, const QString& hex_file,
+void verify_downloaded(const FirmwareBuild& build, const QString& hex_file,
                        const Progress& progress) {
-    check_digest(hex_file, expected_digest(entry, name), progress);
+    check_digest(hex_file, expected_digest(build), progress);
 }

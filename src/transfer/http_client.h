@@ -55,16 +55,6 @@ struct HttpHeaders {
     [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
 
-// Whether the status is a success (2xx).
-constexpr bool http_success(long status) {
-    return status >= 200 && status <= 299;
-}
-
-// The status with its standard reason phrase ("404 Not Found"), the same for
-// every server and for HTTP/2, which sends none; a status without a
-// standard phrase is given as its number.
-std::string http_status_text(long status);
-
 // A redirect to an address whose scheme the request does not allow.
 struct RedirectRefused : std::runtime_error {
     RedirectRefused(const std::string& message, std::string target)

@@ -58,8 +58,7 @@ class TestIntelHex : public QObject {
             << QByteArray() << NOT_HEX + "the file is empty" << qint64(0) << qint64(0);
         QTest::newRow("error page")
             << QByteArray("<html><body>404 Not Found</body></html>\n")
-            << NOT_HEX + "line 1 does not start with \":\", as a record does" << qint64(0)
-            << qint64(0);
+            << NOT_HEX + "line 1 is not an Intel HEX record" << qint64(0) << qint64(0);
         QByteArray changed = data_records(16, 16);
         changed[9] = '6'; // its first data byte, 0x5A, now 0x6A
         QTest::newRow("wrong checksum")
@@ -71,41 +70,45 @@ class TestIntelHex : public QObject {
             << qint64(0);
         QTest::newRow("cut inside a record")
             << data_records(0, 32) + data_records(32, 16).left(21)
-            << NOT_HEX + "line 3 holds 5 data bytes, and its byte count says 16" << qint64(0)
+            << NOT_HEX + "line 3 is cut short, or longer than its byte count says" << qint64(0)
             << qint64(0);
         QTest::newRow("odd number of digits")
             << data_records(0, 16).left(42) + "\n" + HEX_END
-            << NOT_HEX + "line 1 has an odd number of hexadecimal digits" << qint64(0) << qint64(0);
+            << NOT_HEX + "line 1 is cut short, or longer than its byte count says" << qint64(0)
+            << qint64(0);
         QTest::newRow("not hexadecimal")
             << QByteArray(":10000000GG") + data_records(0, 16).mid(11) + HEX_END
-            << NOT_HEX + "line 1 holds characters that are not hexadecimal digits" << qint64(0)
-            << qint64(0);
+            << NOT_HEX + "line 1 is not an Intel HEX record" << qint64(0) << qint64(0);
         QTest::newRow("too short for a record")
-            << QByteArray(":0000\n") + HEX_END << NOT_HEX + "line 1 is too short for a record"
-            << qint64(0) << qint64(0);
+            << QByteArray(":0000\n") + HEX_END
+            << NOT_HEX + "line 1 is cut short, or longer than its byte count says" << qint64(0)
+            << qint64(0);
         QTest::newRow("line too long")
             << QByteArray(2000, '0').prepend(':') + "\n" + HEX_END
-            << NOT_HEX + "line 1 is too long for a record" << qint64(0) << qint64(0);
+            << NOT_HEX + "line 1 is not an Intel HEX record" << qint64(0) << qint64(0);
         QTest::newRow("start linear address record")
             << data_records(0, 16) + hex_record(0x05, 0, QByteArray(4, '\0')) + HEX_END
-            << NOT_HEX + "line 2 is a record of type 05, which firmware for this device does "
-                         "not hold"
+            << NOT_HEX + "line 2 holds a record of type 05, which firmware for this device "
+                         "does not hold"
             << qint64(0) << qint64(0);
         QTest::newRow("start segment address record")
             << hex_record(0x03, 0, QByteArray(4, '\0')) + HEX_END
-            << NOT_HEX + "line 1 is a record of type 03, which firmware for this device does "
-                         "not hold"
+            << NOT_HEX + "line 1 holds a record of type 03, which firmware for this device "
+                         "does not hold"
             << qint64(0) << qint64(0);
         QTest::newRow("end record with data")
-            << hex_record(0x01, 0, "x") << NOT_HEX + "line 1 is an end record that holds data"
+            << hex_record(0x01, 0, "x")
+            << NOT_HEX +
+                   "line 1 holds a record of type 01, which firmware for this device does not hold"
             << qint64(0) << qint64(0);
         QTest::newRow("records after the end")
             << HEX_END + data_records(0, 16) << NOT_HEX + "line 2 follows the end record"
             << qint64(0) << qint64(0);
         QTest::newRow("address record of one byte")
             << hex_record(0x04, 0, "\x01") + HEX_END
-            << NOT_HEX + "line 1 is an address record whose value is not two bytes" << qint64(0)
-            << qint64(0);
+            << NOT_HEX +
+                   "line 1 holds a record of type 04, which firmware for this device does not hold"
+            << qint64(0) << qint64(0);
 
         QTest::newRow("one byte past 28 KiB")
             << data_records(0, 0x7001) + HEX_END
