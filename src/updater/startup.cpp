@@ -3,15 +3,28 @@
 #include "catalogue/catalogue.h"
 #include "startup_wait.h"
 #include "window/status.h"
+#include "window/tiles.h"
 #include "window_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <exception>
+#include <stdexcept>
+
+void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
+    log(w, QCoreApplication::translate("Startup", "Connect your Device"));
+    Catalogue catalogue = parse_catalogue(fetch.body());
+    builds = std::move(catalogue.builds);
+    create_firmware_tiles(w, builds);
+    if (!catalogue.failure.empty())
+        throw std::runtime_error(catalogue.failure);
+}
 
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
+    p.translations = std::make_unique<Translations>();
     p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
     // The catalogue's connection is set up while the window is built and
     // shown; its answer is awaited once "Connect your Device" is on screen.
@@ -28,20 +41,20 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     try {
         const StartupWait waiting(*p.window->root);
         catalogue.set_between_waits([&waiting] { waiting.handle_events(); });
-        load_firmware_list(*p.window, p.firmware_data, catalogue);
+        load_firmware_list(*p.window, p.builds, catalogue);
     } catch (const WindowClosed&) {
         // Closed while the catalogue was awaited: the event loop ends as
         // soon as it starts, as it would have had it been running.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return program;
     } catch (const std::exception&) {
-        log(*p.window, QStringLiteral("Could not load firmware list"));
+        log(*p.window, QCoreApplication::translate("Startup", "Could not load firmware list"));
     }
 
     p.updater =
         std::make_unique<Updater>(UpdateContext{.bridge = *p.bridge,
                                                 .window = *p.window,
-                                                .firmware_data = p.firmware_data,
+                                                .builds = p.builds,
                                                 .paths = p.paths,
                                                 .ports = std::move(options.ports),
                                                 .download = {.ca_bundle = options.ca_bundle}});

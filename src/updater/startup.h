@@ -1,20 +1,23 @@
-// The program's start-up and its end: works out the resource directory,
-// builds and shows the window, loads the firmware catalogue (its connection
-// set up while the window is built; a failure shows
-// "Could not load firmware list") and wires the update button; destroying
-// the result ends a running update in order.
+// The program's start-up and its end: takes the system's language, works
+// out the resource directory, builds and shows the window, loads the
+// firmware catalogue (its connection set up while the window is built; a
+// failure shows "Could not load firmware list") and wires the update
+// button; destroying the result ends a running update in order.
 #pragma once
 
+#include "common/firmware_build.h"
 #include "common/paths.h"
 #include "device/ports.h"
+#include "language.h"
+#include "transfer/http_client.h"
 #include "update/update.h"
 #include "window/bridge.h"
 #include "window/window.h"
 
 #include <QString>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 struct StartupOptions {
     std::string version_url; // the catalogue
@@ -29,9 +32,11 @@ struct StartupOptions {
 
 // Its members' constructors throw only std::bad_alloc.
 struct Program { // NOLINT(bugprone-exception-escape)
+    // First, so that every text is translated and stays so to the end.
+    std::unique_ptr<Translations> translations;
     ResourcePaths paths;
     // Written by the catalogue load during start-up; only read after it.
-    nlohmann::ordered_json firmware_data;
+    std::vector<FirmwareBuild> builds;
     std::unique_ptr<Window> window;
     std::unique_ptr<UiBridge> bridge;
     std::unique_ptr<Updater> updater;
@@ -41,6 +46,11 @@ struct Program { // NOLINT(bugprone-exception-escape)
     // could throw here, and that could only end in std::terminate.
     ~Program(); // NOLINT(bugprone-exception-escape)
 };
+
+// Logs "Connect your Device", waits for the catalogue, keeps its builds in
+// `builds` and makes their tiles in document order. On a failure the builds
+// and tiles before it stay, and the failure propagates.
+void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch);
 
 // Runs the start-up on the UI thread, before the event loop.
 std::unique_ptr<Program> start_program(StartupOptions options);

@@ -2,6 +2,7 @@
 
 #include "window/window.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
@@ -53,8 +54,16 @@ BoxChoice show_box(Window& w, QMessageBox::Icon icon, const QString& title, cons
     const BoxText shown = box_text(text, details);
     box.setText(shown.text);
     box.setDetailedText(shown.details);
-    const QAbstractButton* recover =
-        recoverable ? box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole) : nullptr;
+    const QAbstractButton* recover = nullptr;
+    if (recoverable) {
+        recover = box.addButton(QCoreApplication::translate("OutcomeBox", "Recover"),
+                                QMessageBox::AcceptRole);
+        // A new user is not to guess what the button does.
+        box.setInformativeText(QCoreApplication::translate(
+            "OutcomeBox", "An interrupted update can leave the device without a working port: "
+                          "\"Recover\" waits for you to press its reset button, then writes "
+                          "the firmware."));
+    }
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok); // Escape and closing the box as before
     fit_details(box);
