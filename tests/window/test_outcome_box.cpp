@@ -65,8 +65,9 @@ class TestOutcomeBox : public QObject {
         });
         deadline.start(5000);
 
-        const BoxChoice choice = show_box(*w, QMessageBox::Critical, "Error", "Device not detected",
-                                          "Serial ports present:", recoverable);
+        const BoxChoice choice =
+            show_box(w.get(), QMessageBox::Critical, "Error", "Device not detected",
+                     "Serial ports present:", recoverable);
         QVERIFY(deadline.isActive()); // dismissed by the answer itself
         seen.sort();
         QCOMPARE(seen, buttons);
