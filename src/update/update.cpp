@@ -4,6 +4,7 @@
 #include "device/diagnosis.h"
 #include "device/flash.h"
 
+#include <QCoreApplication>
 #include <system_error>
 
 namespace {
@@ -12,9 +13,11 @@ namespace {
 // whether to recover instead.
 bool report_failure(UpdateContext& c, const QString& message, const QString& details = {},
                     bool recoverable = false) {
-    c.progress.log(QStringLiteral("Error"));
-    const Outcome failure{
-        .failed = true, .title = QStringLiteral("Error"), .text = message, .details = details};
+    c.progress.log(QCoreApplication::translate("Update", "Error"));
+    const Outcome failure{.failed = true,
+                          .title = QCoreApplication::translate("Update", "Error"),
+                          .text = message,
+                          .details = details};
     if (recoverable)
         return c.user.ask_recover(failure);
     c.user.show_outcome(failure);
@@ -29,28 +32,30 @@ QString enter_bootloader(UpdateContext& c) {
     const std::vector<PortInfo> listed = c.ports.list();
     const std::optional<PortInfo> device = find_device_port(listed);
     if (!device)
-        throw DetailedFailure(QStringLiteral("Device not detected"), no_device_details(listed),
-                              true);
-    c.progress.log(QStringLiteral("Device detected on %1").arg(device->name));
+        throw DetailedFailure(QCoreApplication::translate("Update", "Device not detected"),
+                              no_device_details(listed), true);
+    c.progress.log(
+        QCoreApplication::translate("Update", "Device detected on %1").arg(device->name));
     if (is_bootloader(*device))
         return device->name;
 
     const std::set<QString> old_ports = get_ports(c.ports);
-    c.progress.log(QStringLiteral("Entering bootloader..."));
+    c.progress.log(QCoreApplication::translate("Update", "Entering bootloader..."));
     trigger_bootloader(c.ports, device->name);
     return wait_for_new_port(c.ports, old_ports, c.new_port_limit).value_or(device->name);
 }
 
 void write_firmware(UpdateContext& c, const QString& port) {
-    c.progress.log(QStringLiteral("Bootloader on %1").arg(port));
+    c.progress.log(QCoreApplication::translate("Update", "Bootloader on %1").arg(port));
     // A port just listed may not be the user's yet, and avrdude would fail on it.
     wait_until_permitted(c.ports, port);
     flash_device(c.paths, port, c.progress, c.silence_limit);
     c.progress.percent(100, {});
-    c.progress.log(QStringLiteral("Update completed"));
-    c.user.show_outcome({.failed = false,
-                         .title = QStringLiteral("Success"),
-                         .text = QStringLiteral("Firmware updated successfully")});
+    c.progress.log(QCoreApplication::translate("Update", "Update completed"));
+    c.user.show_outcome(
+        {.failed = false,
+         .title = QCoreApplication::translate("Update", "Success"),
+         .text = QCoreApplication::translate("Update", "Firmware updated successfully")});
 }
 
 void run_steps(UpdateContext& c, const FirmwareBuild& build) {
@@ -68,8 +73,9 @@ void recover(UpdateContext& c, const FirmwareBuild& build) {
     const ResetWait wait =
         await_reset_button(c.ports, get_ports(c.ports), c.progress, c.reset_limit);
     if (!wait.port)
-        throw DetailedFailure(QStringLiteral("No device entered its bootloader"),
-                              no_bootloader_details(wait.seen));
+        throw DetailedFailure(
+            QCoreApplication::translate("Update", "No device entered its bootloader"),
+            no_bootloader_details(wait.seen));
     write_firmware(c, *wait.port);
 }
 

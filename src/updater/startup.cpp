@@ -4,11 +4,12 @@
 #include "window_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <exception>
 #include <stdexcept>
 
 void load_firmware_list(UpdaterWindow& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
-    w.log(QStringLiteral("Connect your Device"));
+    w.log(QCoreApplication::translate("Startup", "Connect your Device"));
     Catalogue catalogue = parse_catalogue(fetch.body());
     builds = std::move(catalogue.builds);
     w.show_builds(builds);
@@ -19,6 +20,7 @@ void load_firmware_list(UpdaterWindow& w, std::vector<FirmwareBuild>& builds, Ht
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
+    p.translations = std::make_unique<Translations>();
     p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
     // The catalogue's connection is set up while the window is built and
     // shown; its answer is awaited once "Connect your Device" is on screen.
@@ -35,7 +37,7 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     try {
         load_firmware_list(*p.window, p.builds, catalogue);
     } catch (const std::exception&) {
-        p.window->log(QStringLiteral("Could not load firmware list"));
+        p.window->log(QCoreApplication::translate("Startup", "Could not load firmware list"));
     }
 
     p.link = std::make_unique<WindowLink>(*p.bridge, *p.window);

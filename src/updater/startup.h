@@ -1,14 +1,15 @@
-// The program's start-up and its end: works out the resource directory,
-// builds and shows the window, loads the firmware catalogue (its connection
-// set up while the window is built; a failure shows
-// "Could not load firmware list") and wires the update button to the
-// update; destroying the result ends a running update in order.
+// The program's start-up and its end: takes the system's language, works
+// out the resource directory, builds and shows the window, loads the
+// firmware catalogue (its connection set up while the window is built; a
+// failure shows "Could not load firmware list") and wires the update
+// button to the update; destroying the result ends a running update in order.
 #pragma once
 
 #include "common/bridge.h"
 #include "common/firmware_build.h"
 #include "common/paths.h"
 #include "device/ports.h"
+#include "language.h"
 #include "transfer/http_client.h"
 #include "update/update.h"
 #include "window/window.h"
@@ -32,6 +33,8 @@ struct StartupOptions {
 
 // Its members' constructors throw only std::bad_alloc.
 struct Program { // NOLINT(bugprone-exception-escape)
+    // First, so that every text is translated and stays so to the end.
+    std::unique_ptr<Translations> translations;
     ResourcePaths paths;
     // Read by the catalogue load during start-up; the window keeps its own
     // copy of each build for its tiles.

@@ -6,6 +6,7 @@
 #include "window/wrapped_label.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

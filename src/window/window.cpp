@@ -10,6 +10,7 @@
 #include "tiles.h"
 #include "title_bar.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -70,7 +71,7 @@ class Outline : public QWidget {
 QProgressBar* build_progress(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QStringLiteral("progress"));
-    bar->setAccessibleName(QStringLiteral("Update progress"));
+    bar->setAccessibleName(QCoreApplication::translate("UpdaterWindow", "Update progress"));
     // Drawn in the updater's colours on every platform, not the native look.
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     fusion->setParent(bar);
@@ -90,7 +91,7 @@ QLabel* build_status_line(QWidget* parent) {
     // constructor tells assistive tools of it while the line is still a plain
     // label, and Qt keeps the plain label's interface.
     auto* label = new StatusLine(parent);
-    label->setText(QStringLiteral("Select firmware option"));
+    label->setText(QCoreApplication::translate("UpdaterWindow", "Select firmware option"));
     label->setObjectName(QStringLiteral("status_line"));
     label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
@@ -101,7 +102,8 @@ QLabel* build_status_line(QWidget* parent) {
 }
 
 QPushButton* new_update_button(QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Update Firmware"), parent);
+    auto* button =
+        new QPushButton(QCoreApplication::translate("UpdaterWindow", "Update Firmware"), parent);
     button->setObjectName(QStringLiteral("update_btn"));
     button->setFont(ui_font(12, true));
     button->setFlat(true);
@@ -203,10 +205,11 @@ void UpdaterWindow::build_main_column(const QImage& logo) {
 
     if (QLabel* image = build_logo(logo, main_frame_))
         place(image, 20, 10);
-    place(
-        make_label(QStringLiteral("Firmware Updater"), ui_font(16, true), CONTENT_BG, main_frame_),
-        0, 0);
-    place(make_label(QStringLiteral("Select Firmware"), ui_font(11, true), CONTENT_BG, main_frame_),
+    place(make_label(QCoreApplication::translate("UpdaterWindow", "Firmware Updater"),
+                     ui_font(16, true), CONTENT_BG, main_frame_),
+          0, 0);
+    place(make_label(QCoreApplication::translate("UpdaterWindow", "Select Firmware"),
+                     ui_font(11, true), CONTENT_BG, main_frame_),
           20, 10);
     place(build_tile_area(), 0, 0, {});
     progress_ = build_progress(main_frame_);
@@ -224,7 +227,7 @@ UpdaterWindow::UpdaterWindow(const QImage& logo, const ScreenArea& screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     install_accessibility();
     setObjectName(QStringLiteral("root"));
-    setWindowTitle(QStringLiteral("Korvane Firmware Updater"));
+    setWindowTitle(QCoreApplication::translate("UpdaterWindow", "Korvane Firmware Updater"));
     const QRect place = window_geometry(screen);
     setFixedSize(place.size());
     move(place.topLeft());
@@ -244,8 +247,9 @@ UpdaterWindow::UpdaterWindow(const QImage& logo, const ScreenArea& screen)
     fill(main_frame_, CONTENT_BG);
     build_main_column(logo);
 
-    auto* footer = make_label(QStringLiteral("Do not disconnect device during update"), ui_font(10),
-                              CONTENT_BG, container);
+    auto* footer = make_label(
+        QCoreApplication::translate("UpdaterWindow", "Do not disconnect device during update"),
+        ui_font(10), CONTENT_BG, container);
     footer->setObjectName(QStringLiteral("footer"));
 
     auto* stack = new QVBoxLayout(container);
@@ -301,7 +305,7 @@ void UpdaterWindow::enable_update() {
     if (update_running_)
         return; // the running update enables the button when it ends
     update_btn_->setEnabled(true);
-    log(QStringLiteral("Ready to update"));
+    log(QCoreApplication::translate("UpdaterWindow", "Ready to update"));
 }
 
 void UpdaterWindow::press_update() {
