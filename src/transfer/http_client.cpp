@@ -138,7 +138,15 @@ std::runtime_error proxy_refusal(long status) {
     curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
     if (proxy_status >= 300)
         throw proxy_refusal(proxy_status);
-    throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
+    const std::string message = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    const char* target = nullptr;
+    // The address that curl refused to follow is then the effective one.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0 &&
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &target) == CURLE_OK && target)
+        throw RedirectRefused(message, target);
+    throw std::runtime_error(message);
 }
 
 // One GET on curl's multi interface, taken a step at a time or to its end.

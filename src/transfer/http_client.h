@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 inline constexpr long HTTP_MAX_REDIRECTS = 10;
 
@@ -53,13 +55,21 @@ struct HttpHeaders {
     [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
 
+// A redirect to an address whose scheme the request does not allow.
+struct RedirectRefused : std::runtime_error {
+    RedirectRefused(const std::string& message, std::string target)
+        : std::runtime_error(message), target(std::move(target)) {}
+    std::string target; // where it led
+};
+
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;
 using HttpPieceHandler = std::function<void(std::string_view)>;
 
 // Sends the GET and returns when the body has been received. `on_headers` is
 // called once, before the first piece (also for an empty body); `on_piece`
 // for each non-empty piece as it arrives. The status is not examined. An
-// exception thrown by a handler aborts the transfer and propagates.
+// exception thrown by a handler aborts the transfer and propagates. A
+// redirect to a scheme not in `protocols` throws RedirectRefused.
 void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
               const HttpPieceHandler& on_piece);
 

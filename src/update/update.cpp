@@ -3,6 +3,7 @@
 #include "common/bridge.h"
 #include "device/diagnosis.h"
 #include "device/flash.h"
+#include "device/intel_hex.h"
 
 #include <QCoreApplication>
 #include <system_error>
@@ -60,7 +61,9 @@ void write_firmware(UpdateContext& c, const QString& port) {
 
 void run_steps(UpdateContext& c, const FirmwareBuild& build) {
     download_firmware(build, c.paths.HEX_FILE, c.progress, c.download);
-    // Before the touch: a missing avrdude would leave the device in its bootloader.
+    // Before the touch: a file that is not firmware for the device, or a
+    // missing avrdude, would leave the device in its bootloader.
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     write_firmware(c, enter_bootloader(c));
 }
@@ -69,6 +72,7 @@ void run_steps(UpdateContext& c, const FirmwareBuild& build) {
 // bootloader, whose port is written at once, within the 8 s it waits.
 void recover(UpdateContext& c, const FirmwareBuild& build) {
     verify_downloaded(build, c.paths.HEX_FILE, c.progress);
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     const ResetWait wait =
         await_reset_button(c.ports, get_ports(c.ports), c.progress, c.reset_limit);
