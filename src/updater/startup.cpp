@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "catalogue/catalogue.h"
+#include "startup_wait.h"
 #include "window_icon.h"
 
 #include <QApplication>
@@ -35,7 +36,14 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     catalogue.advance();
 
     try {
+        const StartupWait waiting(*p.window);
+        catalogue.set_between_waits([&waiting] { waiting.handle_events(); });
         load_firmware_list(*p.window, p.builds, catalogue);
+    } catch (const WindowClosed&) {
+        // Closed while the catalogue was awaited: the event loop ends as
+        // soon as it starts, as it would have had it been running.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return program;
     } catch (const std::exception&) {
         p.window->log(QCoreApplication::translate("Startup", "Could not load firmware list"));
     }

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -118,8 +119,11 @@ QPushButton* new_update_button(QWidget* parent) {
         "QPushButton:focus { border: 2px solid @text; }"
         "QPushButton:disabled { color: @disabled; }")));
     const QFontMetrics metrics(button->font());
-    button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
-                         BUTTON_LINES * metrics.lineSpacing() + 8);
+    // Wider where a translation needs it, with a character's room each side.
+    const int width = std::max(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
+                               metrics.horizontalAdvance(button->text()) +
+                                   2 * metrics.horizontalAdvance(QLatin1Char('0')));
+    button->setFixedSize(width, BUTTON_LINES * metrics.lineSpacing() + 8);
     button->setEnabled(false);
     return button;
 }

@@ -64,6 +64,10 @@ class TestUpdateLanguage : public QObject {
               "Select firmware option", "Do not disconnect device during update"})
             QVERIFY2(labels.contains(translated("UpdaterWindow", text)), text);
         QCOMPARE(update_btn(*w)->text(), BUTTON.value(language_));
+        // Its text with a character's room each side, not touching its edges.
+        const QFontMetrics metrics(update_btn(*w)->font());
+        QVERIFY(update_btn(*w)->width() >= metrics.horizontalAdvance(update_btn(*w)->text()) +
+                                               2 * metrics.horizontalAdvance('0'));
         QCOMPARE(close_btn(*w)->accessibleName(), translated("UpdaterWindow", "Close"));
         QCOMPARE(progress_bar(*w)->accessibleName(),
                  translated("UpdaterWindow", "Update progress"));
