@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     UiBridge bridge(window->root.get());
     WorkerLink link{bridge, *window};
     window->firmware_var = QStringLiteral("bench");
-    const nlohmann::ordered_json catalogue = {{"bench", {{"url", argv[1]}}}};
+    const std::vector<FirmwareBuild> catalogue = {
+        {.name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
     std::atomic<bool> failed = false;

@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
         return 1;
     window->root->repaint();
     app.longest = 0;
-    const nlohmann::ordered_json catalogue = {{"bench", {{"url", argv[1]}}}};
+    const std::vector<FirmwareBuild> catalogue = {
+        {.name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
     ProbeTarget target;

@@ -6,6 +6,7 @@
 //   bench_tiles [RUNS]
 #include "catalogue/catalogue.h"
 #include "support/https_fixture.h"
+#include "updater/startup.h"
 #include "window/window.h"
 
 #include <QApplication>
@@ -55,10 +56,11 @@ double start_up(HttpsFixture& server, int entries) {
     server.set_routes({{CATALOGUE_PATH, {{"body", catalogue(entries)}}}});
     const auto w = build_window(QString(), QSize(1366, 768));
     w->root->show();
-    nlohmann::ordered_json firmware_data;
-    const HttpRequest request = catalogue_request(server.url(CATALOGUE_PATH), server.ca_path());
+    std::vector<FirmwareBuild> builds;
+    HttpFetch fetch =
+        start_catalogue_fetch(catalogue_request(server.url(CATALOGUE_PATH), server.ca_path()));
     const double start = cpu_seconds();
-    load_firmware_list(*w, firmware_data, request);
+    load_firmware_list(*w, builds, fetch);
     first_layout_and_paint(*w);
     return cpu_seconds() - start;
 }

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 // Starts the download of the build "bench", reporting to the window as the
 // update does; when it ends, `at_end` runs on
@@ -18,13 +18,12 @@
 // download failed (its message goes to standard error). Join the thread
 // after the event loop has returned.
 inline std::thread start_download(
-    WorkerLink& link, const nlohmann::ordered_json& catalogue, const ResourcePaths& paths,
+    WorkerLink& link, const std::vector<FirmwareBuild>& catalogue, const ResourcePaths& paths,
     std::string ca_bundle, std::atomic<bool>& failed, std::function<void()> at_end = [] {}) {
     return std::thread([&link, &catalogue, &paths, &failed, ca_bundle = std::move(ca_bundle),
                         at_end = std::move(at_end)] {
         try {
-            const QString name = chosen_firmware(link);
-            download_firmware(name, chosen_entry(catalogue, name), paths.HEX_FILE,
+            download_firmware(chosen_entry(catalogue, chosen_firmware(link)), paths.HEX_FILE,
                               window_progress(link), {.ca_bundle = ca_bundle});
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());

@@ -16,11 +16,11 @@ ALLOWED = {
     "window": {"common"},
     "device": {"common"},
     "transfer": {"common"},
-    "catalogue": {"common", "transfer", "window"},
+    "catalogue": {"common", "transfer"},
     "update": {"common", "device", "transfer", "window"},
     "updater": {"common", "device", "transfer", "window", "catalogue", "update"},
 }
-WIDGET_FREE = {"common", "device", "transfer"}
+WIDGET_FREE = {"common", "device", "transfer", "catalogue"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 
 

@@ -1,8 +1,6 @@
 #include "catalogue.h"
 
-#include "window/status.h"
-#include "window/tiles.h"
-
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +23,42 @@ bool refuse_deep_nesting(int depth, Json::parse_event_t event, Json& /*parsed*/)
     return true;
 }
 
+// The document's "firmwares" object.
+Json firmwares_of(std::string_view document) {
+    Json parsed = Json::parse(document, refuse_deep_nesting, false);
+    if (parsed.is_discarded())
+        throw std::runtime_error("The firmware list is not valid JSON");
+    if (!parsed.is_object() || !parsed.contains("firmwares"))
+        throw std::runtime_error("The firmware list has no \"firmwares\"");
+    if (!parsed["firmwares"].is_object())
+        throw std::runtime_error("The firmware list's \"firmwares\" is not an object");
+    return std::move(parsed["firmwares"]);
+}
+
+// "url" and "sha256" matter only when the build is installed, and the
+// download judges them then.
+EntryText text_member(const Json& entry, const char* member) {
+    const auto found = entry.find(member);
+    if (found == entry.end())
+        return {};
+    if (!found->is_string())
+        return {.given = EntryText::Given::NotText, .text = {}};
+    return EntryText::of(QString::fromStdString(found->get<std::string>()));
+}
+
+FirmwareBuild build_of(const std::string& name, const Json& entry) {
+    if (!entry.is_object())
+        throw std::runtime_error("The firmware list's entry \"" + name + "\" is not an object");
+    const EntryText description = text_member(entry, "description");
+    if (description.given == EntryText::Given::NotText)
+        throw std::runtime_error("The firmware list's entry \"" + name +
+                                 R"(" has a "description" that is not text)");
+    return {.name = QString::fromStdString(name),
+            .description = description.text,
+            .url = text_member(entry, "url"),
+            .sha256 = text_member(entry, "sha256")};
+}
+
 } // namespace
 
 HttpRequest catalogue_request(std::string url, std::string ca_bundle) {
@@ -37,46 +71,18 @@ HttpRequest catalogue_request(std::string url, std::string ca_bundle) {
     return request;
 }
 
-nlohmann::ordered_json parse_catalogue(std::string_view document) {
-    Json parsed = Json::parse(document, refuse_deep_nesting, false);
-    if (parsed.is_discarded())
-        throw std::runtime_error("The firmware list is not valid JSON");
-    if (!parsed.is_object() || !parsed.contains("firmwares"))
-        throw std::runtime_error("The firmware list has no \"firmwares\"");
-    if (!parsed["firmwares"].is_object())
-        throw std::runtime_error("The firmware list's \"firmwares\" is not an object");
-    return std::move(parsed["firmwares"]);
-}
-
-std::string entry_description(const std::string& name, const nlohmann::ordered_json& entry) {
-    if (!entry.is_object())
-        throw std::runtime_error("The firmware list's entry \"" + name + "\" is not an object");
-    // "url" and "sha256" matter only when the build is installed, and the
-    // download checks them then.
-    const auto description = entry.find("description");
-    if (description == entry.end())
-        return {};
-    if (!description->is_string())
-        throw std::runtime_error("The firmware list's entry \"" + name +
-                                 R"(" has a "description" that is not text)");
-    return description->get<std::string>();
+Catalogue parse_catalogue(std::string_view document) {
+    Catalogue catalogue;
+    try {
+        const Json firmwares = firmwares_of(document);
+        for (const auto& [name, entry] : firmwares.items())
+            catalogue.builds.push_back(build_of(name, entry));
+    } catch (const std::runtime_error& e) {
+        catalogue.failure = e.what();
+    }
+    return catalogue;
 }
 
 HttpFetch start_catalogue_fetch(const HttpRequest& request) {
     return {request, CATALOGUE_MAX_BYTES};
-}
-
-void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data, HttpFetch& fetch) {
-    log(w, QStringLiteral("Connect your Device"));
-    firmware_data = parse_catalogue(fetch.body());
-    const TileBatch batch(w);
-    for (const auto& [name, entry] : firmware_data.items())
-        create_firmware_tile(w, QString::fromStdString(name),
-                             QString::fromStdString(entry_description(name, entry)));
-}
-
-void load_firmware_list(Window& w, nlohmann::ordered_json& firmware_data,
-                        const HttpRequest& request) {
-    HttpFetch fetch = start_catalogue_fetch(request);
-    load_firmware_list(w, firmware_data, fetch);
 }

@@ -13,32 +13,26 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 std::runtime_error failure(const QString& message) {
     return std::runtime_error(message.toStdString());
 }
 
-std::string download_url(const Json& entry, const QString& name) {
-    const auto url = entry.find("url");
-    if (url == entry.end() || !url->is_string())
-        throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(name));
-    std::string text = url->get<std::string>();
-    const QUrl parsed(QString::fromStdString(text), QUrl::StrictMode);
+std::string download_url(const FirmwareBuild& build) {
+    if (!build.url.is_text())
+        throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(build.name));
+    const QString& text = build.url.text;
+    const QUrl parsed(text, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
         throw failure(QStringLiteral("The download address of \"%1\" is not a valid URL: %2")
-                          .arg(name, QString::fromStdString(text)));
-    return text;
+                          .arg(build.name, text));
+    return text.toStdString();
 }
 
 // The digest to check the file against; empty when there is none.
-QString expected_digest(const Json& entry, const QString& name) {
-    const auto digest = entry.find("sha256");
-    if (digest == entry.end())
-        return {};
-    if (!digest->is_string())
-        throw failure(QStringLiteral("The SHA-256 digest of \"%1\" is not text").arg(name));
-    return QString::fromStdString(digest->get<std::string>());
+QString expected_digest(const FirmwareBuild& build) {
+    if (build.sha256.given == EntryText::Given::NotText)
+        throw failure(QStringLiteral("The SHA-256 digest of \"%1\" is not text").arg(build.name));
+    return build.sha256.text;
 }
 
 // The firmware file as it fills: pieces of PIECE_SIZE bytes, each counted
@@ -152,13 +146,13 @@ bool verify_firmware(const QString& path, const QString& expected_hash) {
     return QString::fromLatin1(digest.result().toHex()) == expected_hash.toLower();
 }
 
-const Json& chosen_entry(const Json& firmware_data, const QString& name) {
+const FirmwareBuild& chosen_entry(const std::vector<FirmwareBuild>& builds, const QString& name) {
     if (name.isEmpty())
         throw failure(QStringLiteral("No firmware is selected"));
-    const auto entry = firmware_data.find(name.toStdString());
-    if (entry == firmware_data.end() || !entry->is_object())
+    const auto build = std::ranges::find(builds, name, &FirmwareBuild::name);
+    if (build == builds.end())
         throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
-    return *entry;
+    return *build;
 }
 
 namespace {
@@ -173,14 +167,14 @@ void check_digest(const QString& hex_file, const QString& digest, const Progress
 
 } // namespace
 
-void download_firmware(const QString& name, const Json& entry, const QString& hex_file,
+void download_firmware(const FirmwareBuild& build, const QString& hex_file,
                        const Progress& progress, const DownloadOptions& options) {
-    const HttpRequest request{.url = download_url(entry, name),
+    const HttpRequest request{.url = download_url(build),
                               .protocols = "http,https",
                               .ca_bundle = options.ca_bundle,
                               .connect_timeout = options.connect_timeout,
                               .stall_timeout = options.stall_timeout};
-    const QString digest = expected_digest(entry, name);
+    const QString digest = expected_digest(build);
 
     progress.log(QStringLiteral("Downloading firmware..."));
     if (hex_file.isEmpty())
@@ -198,7 +192,7 @@ void download_firmware(const QString& name, const Json& entry, const QString& he
     check_digest(hex_file, digest, progress);
 }
 
-void verify_downloaded(const QString& name, const Json& entry, const QString& hex_file,
+void verify_downloaded(const FirmwareBuild& build, const QString& hex_file,
                        const Progress& progress) {
-    check_digest(hex_file, expected_digest(entry, name), progress);
+    check_digest(hex_file, expected_digest(build), progress);
 }

@@ -2,13 +2,14 @@
 // progress, and checks the file against the catalogue's SHA-256 digest.
 #pragma once
 
+#include "common/firmware_build.h"
 #include "common/progress.h"
 
 #include <QString>
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The body is written in pieces of this size; the digest reads blocks of it.
 inline constexpr qint64 PIECE_SIZE = 4096;
@@ -20,24 +21,21 @@ struct DownloadOptions {
     std::chrono::seconds stall_timeout{30};
 };
 
-// The catalogue entry of the build named `name`; throws when no build is
-// chosen (`name` is empty) or the catalogue has no such entry.
-const nlohmann::ordered_json& chosen_entry(const nlohmann::ordered_json& firmware_data,
-                                           const QString& name);
+// The build named `name`; throws when no build is chosen (`name` is empty)
+// or the catalogue has no such build.
+const FirmwareBuild& chosen_entry(const std::vector<FirmwareBuild>& builds, const QString& name);
 
-// Downloads the build `name`, whose catalogue entry is `entry`, into
-// `hex_file` and, when the entry gives a digest, verifies it, reporting
-// through `progress`. Blocks; throws std::runtime_error with the message for
-// the user.
-void download_firmware(const QString& name, const nlohmann::ordered_json& entry,
-                       const QString& hex_file, const Progress& progress,
-                       const DownloadOptions& options = {});
+// Downloads `build` into `hex_file` and, when the catalogue gives its
+// digest, verifies it, reporting through `progress`. Blocks; throws
+// std::runtime_error with the message for the user.
+void download_firmware(const FirmwareBuild& build, const QString& hex_file,
+                       const Progress& progress, const DownloadOptions& options = {});
 
-// Checks `hex_file` again against the digest of `entry`, as the download
-// did, when it gives one: the file may have changed since, in a folder that
-// others can write to. Throws as download_firmware() does.
-void verify_downloaded(const QString& name, const nlohmann::ordered_json& entry,
-                       const QString& hex_file, const Progress& progress);
+// Checks `hex_file` again against the build's digest, as the download did,
+// when it has one: the file may have changed since, in a folder that others
+// can write to. Throws as download_firmware() does.
+void verify_downloaded(const FirmwareBuild& build, const QString& hex_file,
+                       const Progress& progress);
 
 // Whether the SHA-256 of the file equals `expected_hash`, ignoring letter
 // case only. Throws when the file cannot be read.

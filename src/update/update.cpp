@@ -23,12 +23,6 @@ BoxChoice report_failure(WorkerLink& link, const char* message, const QString& d
                     QString::fromUtf8(message), details, recoverable);
 }
 
-// The build being installed, chosen once for all attempts.
-struct Build {
-    QString name;
-    const nlohmann::ordered_json& entry;
-};
-
 // The bootloader's port: the device's own when it is in its bootloader
 // already (blank, or reset by hand), which a touch would only delay; else
 // the port that shows after the touch, or the device's if none did.
@@ -61,8 +55,9 @@ void write_firmware(UpdateContext& c, WorkerLink& link, const Progress& progress
              QStringLiteral("Firmware updated successfully"));
 }
 
-void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
-    download_firmware(build.name, build.entry, c.paths.HEX_FILE, progress, c.download);
+void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress,
+               const FirmwareBuild& build) {
+    download_firmware(build, c.paths.HEX_FILE, progress, c.download);
     // Before the touch: a missing avrdude would leave the device in its bootloader.
     check_programmer(c.paths);
     write_firmware(c, link, progress, enter_bootloader(c, link));
@@ -70,8 +65,9 @@ void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress, con
 
 // After "Recover": the user's press of the reset button starts the
 // bootloader, whose port is written at once, within the 8 s it waits.
-void recover(UpdateContext& c, WorkerLink& link, const Progress& progress, const Build& build) {
-    verify_downloaded(build.name, build.entry, c.paths.HEX_FILE, progress);
+void recover(UpdateContext& c, WorkerLink& link, const Progress& progress,
+             const FirmwareBuild& build) {
+    verify_downloaded(build, c.paths.HEX_FILE, progress);
     check_programmer(c.paths);
     const ResetWait wait = await_reset_button(c.ports, get_ports(c.ports), progress, c.reset_limit);
     if (!wait.port)
@@ -87,8 +83,8 @@ void run_attempts(UpdateContext& c, WorkerLink& link) {
     const Progress progress = window_progress(link);
     bool recovering = false;
     try {
-        const QString name = chosen_firmware(link);
-        const Build build{name, chosen_entry(c.firmware_data, name)};
+        // The build being installed, chosen once for all attempts.
+        const FirmwareBuild build = chosen_entry(c.builds, chosen_firmware(link));
         do {
             try {
                 if (recovering)

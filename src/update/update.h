@@ -13,14 +13,14 @@
 #include "window/status.h"
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 // What an update works with; all of it outlives the worker.
 struct UpdateContext {
     UiBridge& bridge;
     Window& window;
-    const nlohmann::ordered_json& firmware_data; // no longer changes
+    const std::vector<FirmwareBuild>& builds; // the catalogue; no longer changes
     ResourcePaths paths;
     SerialPorts ports;
     DownloadOptions download;

@@ -2,11 +2,22 @@
 
 #include "catalogue/catalogue.h"
 #include "window/status.h"
+#include "window/tiles.h"
 #include "window_icon.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <exception>
+#include <stdexcept>
+
+void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
+    log(w, QStringLiteral("Connect your Device"));
+    Catalogue catalogue = parse_catalogue(fetch.body());
+    builds = std::move(catalogue.builds);
+    create_firmware_tiles(w, builds);
+    if (!catalogue.failure.empty())
+        throw std::runtime_error(catalogue.failure);
+}
 
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
@@ -25,7 +36,7 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     catalogue.advance();
 
     try {
-        load_firmware_list(*p.window, p.firmware_data, catalogue);
+        load_firmware_list(*p.window, p.builds, catalogue);
     } catch (const std::exception&) {
         log(*p.window, QStringLiteral("Could not load firmware list"));
     }
@@ -33,7 +44,7 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     p.updater =
         std::make_unique<Updater>(UpdateContext{.bridge = *p.bridge,
                                                 .window = *p.window,
-                                                .firmware_data = p.firmware_data,
+                                                .builds = p.builds,
                                                 .paths = p.paths,
                                                 .ports = std::move(options.ports),
                                                 .download = {.ca_bundle = options.ca_bundle}});

@@ -5,16 +5,18 @@
 // the result ends a running update in order.
 #pragma once
 
+#include "common/firmware_build.h"
 #include "common/paths.h"
 #include "device/ports.h"
+#include "transfer/http_client.h"
 #include "update/update.h"
 #include "window/bridge.h"
 #include "window/window.h"
 
 #include <QString>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 struct StartupOptions {
     std::string version_url; // the catalogue
@@ -31,7 +33,7 @@ struct StartupOptions {
 struct Program { // NOLINT(bugprone-exception-escape)
     ResourcePaths paths;
     // Written by the catalogue load during start-up; only read after it.
-    nlohmann::ordered_json firmware_data;
+    std::vector<FirmwareBuild> builds;
     std::unique_ptr<Window> window;
     std::unique_ptr<UiBridge> bridge;
     std::unique_ptr<Updater> updater;
@@ -41,6 +43,11 @@ struct Program { // NOLINT(bugprone-exception-escape)
     // could throw here, and that could only end in std::terminate.
     ~Program(); // NOLINT(bugprone-exception-escape)
 };
+
+// Logs "Connect your Device", waits for the catalogue, keeps its builds in
+// `builds` and makes their tiles in document order. On a failure the builds
+// and tiles before it stay, and the failure propagates.
+void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch);
 
 // Runs the start-up on the UI thread, before the event loop.
 std::unique_ptr<Program> start_program(StartupOptions options);

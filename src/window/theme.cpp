@@ -1,6 +1,8 @@
 #include "theme.h"
 
+#include <QFont>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 #include <utility>
 
@@ -27,4 +29,15 @@ void fill(QWidget* widget, const QColor& background, const QColor& text) {
     palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QFont ui_font(int points, bool bold) {
+    QFont font(QStringLiteral("Segoe UI"), points);
+    font.setBold(bold);
+    return font;
+}
+
+// As an auto-default button it takes Return and Enter.
+void press_on_return(QPushButton* button) {
+    button->setAutoDefault(true);
 }

@@ -1,11 +1,14 @@
-// The window's colours, in one place for the widgets' palettes, their
-// painting and their style sheets (style() fills a sheet's placeholders).
+// The window's look in one place: its colours, for the widgets' palettes,
+// their painting and their style sheets (style() fills a sheet's
+// placeholders), its font and how its buttons take the keyboard.
 #pragma once
 
 #include <QColor>
 #include <QLatin1String>
 #include <QString>
 
+class QFont;
+class QPushButton;
 class QWidget;
 
 namespace theme {
@@ -26,3 +29,11 @@ QString style(QString sheet);
 // Gives `widget` a background of its own in `background`, and `text` as
 // the colour of its text.
 void fill(QWidget* widget, const QColor& background, const QColor& text = QColor(theme::TEXT));
+
+// The updater's named font, "Segoe UI" (the platform substitutes its own
+// sans font where it has none).
+QFont ui_font(int points, bool bold = false);
+
+// A button outside a dialog takes only Space; this one takes Return and
+// Enter too.
+void press_on_return(QPushButton* button);

@@ -3,10 +3,10 @@
 #include "window/device_pixels.h"
 #include "window/status.h"
 #include "window/theme.h"
+#include "window/tile_panel.h"
 #include "window/wrapped_label.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -31,100 +30,54 @@ constexpr int TILE_GAP = 8;    // pixels above and below each tile
 constexpr int FOCUS_INSET = 4; // pixels from the tile's edge: inside the padding
 constexpr int FOCUS_WIDTH = 2; // pixels
 
-// A tile's panel: draws its own border, so the colour is exactly the one
-// set, and turns presses and Space/Enter into choosing the tile. Presses on
-// the title and description reach it because plain labels pass them on.
-class TilePanel : public QFrame {
-  public:
-    using QFrame::QFrame;
+} // namespace
 
-    std::function<void()> on_choose;
-    bool chosen = false; // outlined in the accent colour
-    // The focus shows as a ring only where the keyboard moved it, not where
-    // a mouse press did.
-    bool ring = false;
-
-  protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        // In whole device pixels, so the border is as wide on every side.
-        fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
-        painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
-        // A ring inside the border, which keeps its two colours.
-        if (hasFocus() && ring) {
-            const QRect ring =
-                rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
-            painter.fillRect(ring, FOCUS_RING);
-            painter.fillRect(ring.adjusted(FOCUS_WIDTH, FOCUS_WIDTH, -FOCUS_WIDTH, -FOCUS_WIDTH),
-                             TILE_BG);
-        }
+void TilePanel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    // In whole device pixels, so the border is as wide on every side.
+    fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
+    painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
+    // A ring inside the border, which keeps its two colours.
+    if (hasFocus() && ring) {
+        const QRect ring = rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
+        painter.fillRect(ring, FOCUS_RING);
+        painter.fillRect(ring.adjusted(FOCUS_WIDTH, FOCUS_WIDTH, -FOCUS_WIDTH, -FOCUS_WIDTH),
+                         TILE_BG);
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        ring = false; // also on the tile that had the focus already
-        if (event->button() == Qt::LeftButton)
-            on_choose();
-        else
-            QFrame::mousePressEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!ring) { // the keyboard is in use now: show where it is
-            ring = true;
-            update();
-        }
-        const int key = event->key();
-        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
-            on_choose();
-        else
-            QFrame::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        ring = event->reason() != Qt::MouseFocusReason;
-        update();
-        QFrame::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        update();
-        QFrame::focusOutEvent(event);
-    }
-};
-
-// A tile as assistive tools see it: a radio button named by the build's
-// name, described by its description, checked while chosen, and pressed to
-// choose it.
-class TileAccessible : public QAccessibleWidget {
-  public:
-    explicit TileAccessible(TilePanel* tile) : QAccessibleWidget(tile, QAccessible::RadioButton) {}
-
-    [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = panel()->chosen;
-        return state;
-    }
-    [[nodiscard]] QStringList actionNames() const override {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            panel()->on_choose();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction())
-            return {QStringLiteral("Space")};
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
-
-  private:
-    [[nodiscard]] TilePanel* panel() const { return static_cast<TilePanel*>(widget()); }
-};
-
-QAccessibleInterface* tile_accessible(const QString& /*class_name*/, QObject* object) {
-    if (auto* tile = dynamic_cast<TilePanel*>(object))
-        return new TileAccessible(tile);
-    return nullptr;
 }
+
+void TilePanel::mousePressEvent(QMouseEvent* event) {
+    ring = false; // also on the tile that had the focus already
+    if (event->button() == Qt::LeftButton)
+        on_choose();
+    else
+        QFrame::mousePressEvent(event);
+}
+
+void TilePanel::keyPressEvent(QKeyEvent* event) {
+    if (!ring) { // the keyboard is in use now: show where it is
+        ring = true;
+        update();
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        on_choose();
+    else
+        QFrame::keyPressEvent(event);
+}
+
+void TilePanel::focusInEvent(QFocusEvent* event) {
+    ring = event->reason() != Qt::MouseFocusReason;
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void TilePanel::focusOutEvent(QFocusEvent* event) {
+    update();
+    QFrame::focusOutEvent(event);
+}
+
+namespace {
 
 void set_chosen(TilePanel* tile, bool chosen) {
     if (tile->chosen == chosen)
@@ -180,7 +133,6 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
 } // namespace
 
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
-    QAccessible::installFactory(tile_accessible); // once: Qt keeps each factory once
     TilePanel* tile = build_panel(name, description, w.firmware_frame);
     // Choosing: this build becomes the selection, and its tile alone is outlined.
     tile->on_choose = [&w, tile, name] {
@@ -200,6 +152,12 @@ QWidget* create_firmware_tile(Window& w, const QString& name, const QString& des
     w.tile_column->insertLayout(w.tile_column->count() - 1, slot); // before the stretch
     w.tile_scroll->updateGeometry();                               // it asks for the tiles' height
     return tile;
+}
+
+void create_firmware_tiles(Window& w, const std::vector<FirmwareBuild>& builds) {
+    const TileBatch batch(w);
+    for (const FirmwareBuild& build : builds)
+        create_firmware_tile(w, build.name, build.description);
 }
 
 // Children made while their parent is hidden show with it, in one pass.

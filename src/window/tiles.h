@@ -6,10 +6,12 @@
 // button, checked while chosen. UI thread only.
 #pragma once
 
+#include "common/firmware_build.h"
 #include "window/window.h"
 
 #include <QColor>
 #include <QString>
+#include <vector>
 
 inline constexpr int TILE_BORDER = 2;  // pixels
 inline constexpr int TILE_MARGIN = 40; // pixels of tile area left free on each side
@@ -17,6 +19,9 @@ inline constexpr int TILE_WRAP = 420;  // pixels: widest a description line gets
 
 // Adds a tile at the bottom of the tile area and returns its panel.
 QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description);
+
+// A tile for each build, in order, made as one batch (TileBatch).
+void create_firmware_tiles(Window& w, const std::vector<FirmwareBuild>& builds);
 
 // While one lives, the tiles made are not shown one by one: a tile shown on
 // its own lays out every tile before it, so making N tiles would cost N².

@@ -1,41 +1,31 @@
 #include "window.h"
 
+#include "accessibility.h"
 #include "device_pixels.h"
-#include "lanczos.h"
+#include "logo.h"
+#include "status_line.h"
 #include "theme.h"
-#include "wrapped_label.h"
+#include "title_bar.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
-#include <QWindow>
-#include <algorithm>
 
 namespace {
 
 const QColor WHITE(theme::TEXT);
 const QColor CONTENT_BG(theme::CONTENT_BG);
-const QColor TITLE_BG(theme::TITLE_BG);
 
 constexpr int OUTLINE = 1; // pixels of white around the content
-constexpr int TITLE_BAR_H = 36;
 constexpr int BAR_LENGTH = 420;
 constexpr int BAR_THICKNESS = 14;
 constexpr int STATUS_WRAP = 460;
@@ -73,136 +63,6 @@ class Outline : public QWidget {
         fill_frame(painter, rect(), OUTLINE, WHITE);
     }
 };
-
-// A button outside a dialog takes only Space; as an auto-default one it
-// takes Return and Enter too.
-void press_on_return(QPushButton* button) {
-    button->setAutoDefault(true);
-}
-
-// The status line as assistive tools see it: a status bar named by the text
-// it shows, so that a new text is announced as its new name.
-class StatusLine : public WrappedLabel {
-  public:
-    explicit StatusLine(QWidget* parent) : WrappedLabel(QString(), parent) {}
-};
-
-class StatusLineAccessible : public QAccessibleWidget {
-  public:
-    explicit StatusLineAccessible(StatusLine* line)
-        : QAccessibleWidget(line, QAccessible::StatusBar) {}
-    [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return static_cast<const QLabel*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* window_accessible(const QString& /*class_name*/, QObject* object) {
-    if (auto* line = dynamic_cast<StatusLine*>(object))
-        return new StatusLineAccessible(line);
-    // Borderless, but still a window to assistive tools, named by its title:
-    // screen readers announce it when it is activated.
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->isWindow() && widget->objectName() == QLatin1String("root"))
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    return nullptr;
-}
-
-// Dragging the title bar moves the frameless window. The system moves it
-// where it can: on Wayland no client may place its own window. Where it
-// declines (an X server without a window manager), the bar moves it. Only
-// presses on the bar's own surface start a drag, not those that its title
-// text or close button pass up to it.
-class TitleBar : public QWidget {
-  public:
-    explicit TitleBar(QWidget* window, QWidget* parent) : QWidget(parent), window_(window) {}
-
-  protected:
-    // Where the press fell, for the drag; the system's move when it has one.
-    void mousePressEvent(QMouseEvent* event) override {
-        dragging_ = false;
-        if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
-            return;
-        offset_ = event->position().toPoint();
-        QWindow* handle = window_->windowHandle();
-        dragging_ = !handle || !handle->startSystemMove();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        // The window follows the pointer, the pressed point staying under it.
-        if (dragging_ && (event->buttons() & Qt::LeftButton))
-            window_->move(event->globalPosition().toPoint() - offset_);
-    }
-    void mouseReleaseEvent(QMouseEvent* /*event*/) override { dragging_ = false; }
-
-  private:
-    QWidget* window_;
-    QPoint offset_;
-    bool dragging_ = false;
-};
-
-QWidget* build_title_bar(QWidget* root, QWidget* parent) {
-    auto* bar = new TitleBar(root, parent);
-    bar->setObjectName(QStringLiteral("title_bar"));
-    bar->setFixedHeight(TITLE_BAR_H);
-    fill(bar, TITLE_BG);
-
-    auto* title =
-        make_label(QStringLiteral("Korvane Firmware Updater"), ui_font(10, true), TITLE_BG, bar);
-    title->setObjectName(QStringLiteral("title_text"));
-
-    auto* close = new QPushButton(QStringLiteral("✕"), bar);
-    close->setObjectName(QStringLiteral("close_btn"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setFlat(true);
-    close->setCursor(Qt::ArrowCursor);
-    press_on_return(close);
-    // The focus shows as a white ring at the edge, plain on the dark bar; the
-    // border is its room, in the background's colour until then.
-    close->setStyleSheet(style(QStringLiteral(
-        "QPushButton { color: @text; background-color: @title; border: 2px solid @title;"
-        " padding: 2px 4px; outline: none; }"
-        "QPushButton:hover, QPushButton:pressed"
-        " { background-color: @close; border-color: @close; }"
-        "QPushButton:focus { border-color: @text; }")));
-    QObject::connect(close, &QPushButton::clicked, root, [root] {
-        root->close();
-        QCoreApplication::quit();
-    });
-
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addSpacing(10);
-    row->addWidget(title, 0, Qt::AlignVCenter);
-    row->addSpacing(10);
-    row->addStretch(1);
-    row->addSpacing(6);
-    row->addWidget(close, 0, Qt::AlignVCenter);
-    row->addSpacing(6);
-    return bar;
-}
-
-// The logo at the top of the column, or null when there is none.
-QLabel* build_logo(const QImage& image, QWidget* parent) {
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return nullptr;
-    const QSize size = fit_within(image.size(), LOGO_MAX_SIZE);
-    if (size.isEmpty())
-        return nullptr;
-    // Resampled once, straight to the screen's pixels, and drawn 1:1 there;
-    // the toolkit would otherwise stretch a 1:1 image itself, and blur it.
-    const QScreen* screen = parent->screen();
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    QPixmap pixmap = QPixmap::fromImage(lanczos_resize(image, logo_device_size(size, ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("logo"));
-    label->setPixmap(pixmap);
-    label->setFixedSize(size);
-    fill(label, CONTENT_BG);
-    return label;
-}
 
 QProgressBar* build_progress(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
@@ -352,56 +212,6 @@ void build_main_column(Window& w, const QImage& logo) {
 
 } // namespace
 
-QImage read_logo(const QString& logo_path) {
-    if (!QFileInfo::exists(logo_path))
-        return {}; // the reader would warn on the console
-    // Read as the PNG it is named: asked to guess, Qt would first load every
-    // image format plugin installed, and ask each one, at start-up.
-    QImageReader reader(logo_path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-QFont ui_font(int points, bool bold) {
-    QFont font(QStringLiteral("Segoe UI"), points);
-    font.setBold(bold);
-    return font;
-}
-
-ScreenArea screen_area(const QScreen& screen) {
-    return {.geometry = screen.geometry(), .available = screen.availableGeometry()};
-}
-
-ScreenArea whole_screen(QSize size) {
-    const QRect all({0, 0}, size);
-    return {.geometry = all, .available = all};
-}
-
-QSize logo_device_size(QSize logical, qreal ratio) {
-    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
-}
-
-QPoint centred_position(QSize screen) {
-    // Halves taken as fractions, then truncated toward zero.
-    const auto centre = [](int screen_len, int window_len) {
-        return static_cast<int>(screen_len / 2.0 - window_len / 2.0);
-    };
-    return {centre(screen.width(), WINDOW_W), centre(screen.height(), WINDOW_H)};
-}
-
-QRect window_geometry(const ScreenArea& screen) {
-    const QRect& free = screen.available;
-    const QSize size(WINDOW_W, std::min(WINDOW_H, free.height()));
-    // Into [first, last] of the free area, or at its start when it is too short.
-    const auto inside = [](int start, int len, int first, int free_len) {
-        return std::clamp(start, first, std::max(first, first + free_len - len));
-    };
-    const QPoint centred = screen.geometry.topLeft() + centred_position(screen.geometry.size());
-    return {QPoint(inside(centred.x(), size.width(), free.left(), free.width()),
-                   inside(centred.y(), size.height(), free.top(), free.height())),
-            size};
-}
-
 std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
     return build_window(read_logo(logo_path), whole_screen(screen));
 }
@@ -411,7 +221,7 @@ std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea&
 }
 
 std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& screen) {
-    QAccessible::installFactory(window_accessible); // once: Qt keeps each factory once
+    install_accessibility();
     auto w = std::make_unique<Window>();
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QWidget* root = w->root.get();

@@ -1,12 +1,10 @@
+// The catalogue's JSON rules as one table on the parser alone, and what is
+// HTTP's (TLS, redirects, gzip, limits, the proxy) against a real HTTPS
+// server on loopback.
 #include "catalogue/catalogue.h"
 #include "support/https_fixture.h"
-#include "support/window_harness.h"
-#include "window/tiles.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -17,15 +15,18 @@ namespace {
 
 const std::string CATALOGUE_PATH = "/brelixfirmware/version.json";
 
-// The tiles' titles and descriptions, top to bottom.
-QStringList tile_texts(const Window& w, const char* part) {
-    QStringList texts;
-    for (int i = 0; i < w.tile_column->count(); ++i) {
-        const QLayout* slot = w.tile_column->itemAt(i)->layout();
-        if (slot)
-            texts << slot->itemAt(0)->widget()->findChild<QLabel*>(part)->text();
-    }
-    return texts;
+QStringList names_of(const Catalogue& catalogue) {
+    QStringList names;
+    for (const FirmwareBuild& build : catalogue.builds)
+        names << build.name;
+    return names;
+}
+
+QStringList descriptions_of(const Catalogue& catalogue) {
+    QStringList descriptions;
+    for (const FirmwareBuild& build : catalogue.builds)
+        descriptions << build.description;
+    return descriptions;
 }
 
 // JSON written with single quotes, which read better in C++ strings.
@@ -58,11 +59,22 @@ std::string nested(int levels, bool objects = false) {
 // such a value recursively overflows the stack.
 constexpr int ABSURD_DEPTH = 200'000;
 
-QStringList keys_of(const nlohmann::ordered_json& object) {
-    QStringList keys;
-    for (const auto& [name, entry] : object.items())
-        keys << QString::fromStdString(name);
-    return keys;
+// Three builds listed in the order C, A, B.
+std::string cab() {
+    return doc("{'firmwares': { 'C': {'description': 'third', 'url': 'https://h/c.hex', 'sha256': "
+               "''}, 'A': {'description': 'first', 'url': 'https://h/a.hex'}, 'B': "
+               "{'description': 'second', 'url': 'https://h/b.hex'}}}");
+}
+
+// The catalogue as fetched with `request`: its document read, or the fetch's
+// failure as its failure.
+Catalogue fetched(const HttpRequest& request) {
+    try {
+        HttpFetch fetch = start_catalogue_fetch(request);
+        return parse_catalogue(fetch.body());
+    } catch (const std::runtime_error& e) {
+        return {.builds = {}, .failure = e.what()};
+    }
 }
 
 } // namespace
@@ -77,52 +89,149 @@ class TestCatalogue : public QObject {
     void initTestCase() { server_ = std::make_unique<HttpsFixture>(); }
     void cleanupTestCase() { server_.reset(); }
 
+    // The JSON rules: what each document yields, up to where it fails.
+    void reads_data() {
+        QTest::addColumn<std::string>("document");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QString>("failure"); // empty: the whole document was read
+        const QStringList none;
+        QTest::newRow("order C, A, B")
+            << cab() << QStringList{"C", "A", "B"} << QStringList{"third", "first", "second"} << "";
+        QTest::newRow("no description")
+            << doc("{'firmwares': {'Plain': {'url': 'https://h/p.hex'}}}") << QStringList{"Plain"}
+            << QStringList{""} << "";
+        QTest::newRow("no url") << doc("{'firmwares': {'Draft': {'description': 'soon'}}}")
+                                << QStringList{"Draft"} << QStringList{"soon"} << "";
+        QTest::newRow("extra members ignored")
+            << doc("{'version': 7, 'notes': ['x'], 'firmwares': { 'A': {'description': 'd', "
+                   "'url': 'u', 'size': 123, 'tags': {'beta': true}}}}")
+            << QStringList{"A"} << QStringList{"d"} << "";
+        // Like a missing url: the tile is shown and installing it fails.
+        QTest::newRow("url or digest not text")
+            << doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {'description': 'b', "
+                   "'url': {'href': 'x'}}}}")
+            << QStringList{"A", "B"} << QStringList{"", "b"} << "";
+        // Document, "firmwares" and the entry are 3 of the levels allowed.
+        QTest::newRow("entry member at the depth limit")
+            << doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 3) +
+                   doc(", 'description': 'a'}, 'B': {}}}")
+            << QStringList{"A", "B"} << QStringList{"a", ""} << "";
+        QTest::newRow("top-level member at the depth limit")
+            << "{\"x\": " + nested(CATALOGUE_MAX_DEPTH - 1, true) + doc(", 'firmwares': {'A': {}}}")
+            << QStringList{"A"} << QStringList{""} << "";
+        QTest::newRow("empty firmwares") << doc("{'firmwares': {}}") << none << none << "";
+        QTest::newRow("non-ASCII text")
+            << doc("{'firmwares': {'Grüße 2.0': {'description': 'für Geräte ✓'}}}")
+            << QStringList{"Grüße 2.0"} << QStringList{"für Geräte ✓"} << "";
+
+        const QString not_json = "The firmware list is not valid JSON";
+        const QString no_firmwares = "The firmware list has no \"firmwares\"";
+        const QString not_an_object = "The firmware list's \"firmwares\" is not an object";
+        const QString too_deep = "The firmware list nests deeper than 16 levels";
+        QTest::newRow("HTML error page")
+            << std::string("<html><body><h1>404 Not Found</h1></body></html>") << none << none
+            << not_json;
+        QTest::newRow("not JSON") << std::string("firmwares: A, B") << none << none << not_json;
+        QTest::newRow("truncated JSON")
+            << doc("{'firmwares': {'A': {'url': 'u'}") << none << none << not_json;
+        QTest::newRow("empty body") << std::string() << none << none << not_json;
+        QTest::newRow("top level is an array")
+            << doc("[{'firmwares': {}}]") << none << none << no_firmwares;
+        QTest::newRow("no firmwares")
+            << doc("{'firmware': {'A': {}}}") << none << none << no_firmwares;
+        QTest::newRow("firmwares is an array")
+            << doc("{'firmwares': [{'A': {}}]}") << none << none << not_an_object;
+        QTest::newRow("firmwares is text")
+            << doc("{'firmwares': 'A'}") << none << none << not_an_object;
+        QTest::newRow("firmwares is null")
+            << doc("{'firmwares': null}") << none << none << not_an_object;
+        QTest::newRow("first entry not an object")
+            << doc("{'firmwares': {'A': 'a.hex', 'B': {}, 'C': {}}}") << none << none
+            << "The firmware list's entry \"A\" is not an object";
+        QTest::newRow("entry mid-list not an object")
+            << doc("{'firmwares': {'A': {}, 'B': ['b.hex'], 'C': {}}}") << QStringList{"A"}
+            << QStringList{""} << "The firmware list's entry \"B\" is not an object";
+        QTest::newRow("description not text")
+            << doc("{'firmwares': {'A': {}, 'B': {'description': 2}, 'C': {}}}") << QStringList{"A"}
+            << QStringList{""}
+            << "The firmware list's entry \"B\" has a \"description\" that is not text";
+        QTest::newRow("description null")
+            << doc("{'firmwares': {'A': {}, 'B': {'description': null}, 'C': {}}}")
+            << QStringList{"A"} << QStringList{""}
+            << "The firmware list's entry \"B\" has a \"description\" that is not text";
+        // Refused while parsing, before any build is read.
+        QTest::newRow("entry member one level past the depth limit")
+            << doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 2) +
+                   doc(", 'description': 'a'}, 'B': {}}}")
+            << none << none << too_deep;
+        QTest::newRow("top-level member one level past the depth limit")
+            << "{\"x\": " + nested(CATALOGUE_MAX_DEPTH, true) + doc(", 'firmwares': {'A': {}}}")
+            << none << none << too_deep;
+        QTest::newRow("entry member nested absurdly deep")
+            << doc("{'firmwares': {'A': {'url': 'u'}, 'B': {'x': ") + nested(ABSURD_DEPTH) + "}}}"
+            << none << none << too_deep;
+        QTest::newRow("top-level member nested absurdly deep, before firmwares")
+            << "{\"x\": " + nested(ABSURD_DEPTH) + doc(", 'firmwares': {'A': {}}}") << none << none
+            << too_deep;
+        QTest::newRow("top-level member nested absurdly deep, after firmwares")
+            << doc("{'firmwares': {'A': {}}, 'x': ") + nested(ABSURD_DEPTH) + "}" << none << none
+            << too_deep;
+        QTest::newRow("entry nested absurdly deep")
+            << doc("{'firmwares': {'A': {}, 'B': ") + nested(ABSURD_DEPTH) + doc(", 'C': {}}}")
+            << none << none << too_deep;
+        // Fewer levels: an object level takes 6 bytes, and the cap is 1 MiB.
+        QTest::newRow("objects nested absurdly deep")
+            << doc("{'firmwares': {'A': {'x': ") + nested(ABSURD_DEPTH * 3 / 4, true) +
+                   doc("}, 'B': {}}}")
+            << none << none << too_deep;
+    }
+    void reads() {
+        QFETCH(std::string, document);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, descriptions);
+        QFETCH(QString, failure);
+        const Catalogue catalogue = parse_catalogue(document);
+        QCOMPARE(names_of(catalogue), names);
+        QCOMPARE(descriptions_of(catalogue), descriptions);
+        QCOMPARE(QString::fromStdString(catalogue.failure), failure);
+    }
+
+    // "url" and "sha256" as the entry gives them, for the download to judge.
+    void keeps_each_build_as_listed() {
+        const Catalogue catalogue = parse_catalogue(
+            doc("{'firmwares': {'Z': {'url': 'https://h/z.hex', 'sha256': 'AB12', 'x': 1}, "
+                "'M': {'url': 'http://h/m.hex', 'description': 'm'}, 'N': {'url': 5, 'sha256': "
+                "[1]}}}"));
+        QCOMPARE(catalogue.failure, std::string());
+        const EntryText not_text{.given = EntryText::Given::NotText, .text = {}};
+        const std::vector<FirmwareBuild> expected{
+            {.name = "Z",
+             .description = "",
+             .url = EntryText::of("https://h/z.hex"),
+             .sha256 = EntryText::of("AB12")},
+            {.name = "M", .description = "m", .url = EntryText::of("http://h/m.hex"), .sha256 = {}},
+            {.name = "N", .description = "", .url = not_text, .sha256 = not_text},
+        };
+        QVERIFY(catalogue.builds == expected);
+    }
+
+    // What is HTTP's: the document reaches the parser whole, however it came.
     void loads_data() {
         QTest::addColumn<json>("routes");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("descriptions");
-        const std::string cab =
-            doc("{'firmwares': { 'C': {'description': 'third', 'url': 'https://h/c.hex', 'sha256': "
-                "''}, 'A': {'description': 'first', 'url': 'https://h/a.hex'}, 'B': "
-                "{'description': 'second', 'url': 'https://h/b.hex'}}}");
-        QTest::newRow("order C, A, B")
-            << served(cab) << QStringList{"C", "A", "B"} << QStringList{"third", "first", "second"};
-        QTest::newRow("no description")
-            << served(doc("{'firmwares': {'Plain': {'url': 'https://h/p.hex'}}}"))
-            << QStringList{"Plain"} << QStringList{""};
-        QTest::newRow("no url") << served(doc("{'firmwares': {'Draft': {'description': 'soon'}}}"))
-                                << QStringList{"Draft"} << QStringList{"soon"};
-        QTest::newRow("extra members ignored")
-            << served(doc("{'version': 7, 'notes': ['x'], 'firmwares': { 'A': {'description': 'd', "
-                          "'url': 'u', 'size': 123, 'tags': {'beta': true}}}}"))
-            << QStringList{"A"} << QStringList{"d"};
-        // Like a missing url: the tile is shown and installing it fails.
-        QTest::newRow("url or digest not text")
-            << served(doc("{'firmwares': {'A': {'sha256': 1234}, 'B': {'description': 'b', "
-                          "'url': {'href': 'x'}}}}"))
-            << QStringList{"A", "B"} << QStringList{"", "b"};
-        // Document, "firmwares" and the entry are 3 of the levels allowed.
-        QTest::newRow("entry member at the depth limit")
-            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 3) +
-                      doc(", 'description': 'a'}, 'B': {}}}"))
-            << QStringList{"A", "B"} << QStringList{"a", ""};
-        QTest::newRow("top-level member at the depth limit")
-            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH - 1, true) +
-                      doc(", 'firmwares': {'A': {}}}"))
-            << QStringList{"A"} << QStringList{""};
-        QTest::newRow("empty firmwares")
-            << served(doc("{'firmwares': {}}")) << QStringList{} << QStringList{};
-        QTest::newRow("non-ASCII text")
-            << served(doc("{'firmwares': {'Grüße 2.0': {'description': 'für Geräte ✓'}}}"))
-            << QStringList{"Grüße 2.0"} << QStringList{"für Geräte ✓"};
-        QTest::newRow("gzip-encoded") << served(cab, {{"gzip", true}}) << QStringList{"C", "A", "B"}
-                                      << QStringList{"third", "first", "second"};
+        QTest::newRow("plain") << served(cab()) << QStringList{"C", "A", "B"}
+                               << QStringList{"third", "first", "second"};
+        QTest::newRow("gzip-encoded")
+            << served(cab(), {{"gzip", true}}) << QStringList{"C", "A", "B"}
+            << QStringList{"third", "first", "second"};
         QTest::newRow("redirect followed")
             << json{{CATALOGUE_PATH, {{"redirect_to", "{https}/moved/version.json"}}},
-                    {"/moved/version.json", {{"body", cab}}}}
+                    {"/moved/version.json", {{"body", cab()}}}}
             << QStringList{"C", "A", "B"} << QStringList{"third", "first", "second"};
         QTest::newRow("status not examined")
-            << served(cab, {{"status", 503}}) << QStringList{"C", "A", "B"}
+            << served(cab(), {{"status", 503}}) << QStringList{"C", "A", "B"}
             << QStringList{"third", "first", "second"};
     }
     void loads() {
@@ -130,171 +239,69 @@ class TestCatalogue : public QObject {
         QFETCH(QStringList, names);
         QFETCH(QStringList, descriptions);
         server_->set_routes(routes);
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        load_firmware_list(*w, firmware_data,
-                           catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
-        QCOMPARE(tile_texts(*w, "tile_title"), names);
-        QCOMPARE(tile_texts(*w, "tile_description"), descriptions);
-        QCOMPARE(keys_of(firmware_data), names);
-        QCOMPARE(w->status_line->text(), QStringLiteral("Connect your Device"));
-        QVERIFY(!w->update_btn->isEnabled());
-        QVERIFY(w->firmware_var.isEmpty());
-    }
-
-    void catalogue_is_kept_as_served() {
-        const std::string document = doc("{'firmwares': {'Z': {'url': 'https://h/z.hex', 'sha256': "
-                                         "'AB12', 'x': 1}, 'M': {'url': 'http://h/m.hex'}}}");
-        server_->set_routes(served(document));
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        load_firmware_list(*w, firmware_data,
-                           catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
-        QVERIFY(firmware_data == nlohmann::ordered_json::parse(document)["firmwares"]);
-        QCOMPARE(firmware_data["Z"]["sha256"].get<std::string>(), std::string("AB12"));
+        const Catalogue catalogue =
+            fetched(catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        QCOMPARE(catalogue.failure, std::string());
+        QCOMPARE(names_of(catalogue), names);
+        QCOMPARE(descriptions_of(catalogue), descriptions);
     }
 
     void loads_through_the_proxy() {
         server_->set_routes(served(doc("{'firmwares': {'A': {}, 'B': {}}}")));
         const ProxyFixture proxy;
         const ScopedEnvironment set({{"https_proxy", proxy.url()}, {"no_proxy", ""}});
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        load_firmware_list(*w, firmware_data,
-                           catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
-        QCOMPARE(tile_texts(*w, "tile_title"), QStringList({"A", "B"}));
+        const Catalogue catalogue =
+            fetched(catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        QCOMPARE(names_of(catalogue), QStringList({"A", "B"}));
         const std::string host = server_->base().substr(std::string("https://").size());
         QCOMPARE(proxy.requests().size(), std::size_t{1});
         QCOMPARE(proxy.requests()[0].at("target").get<std::string>(), host);
     }
 
+    // What HTTP refuses, each with a message that says what went wrong.
     void fails_data() {
         QTest::addColumn<json>("routes");
         QTest::addColumn<QString>("listener");
-        QTest::addColumn<QStringList>("names_kept");
-        QTest::addColumn<QStringList>("catalogue_kept");
-        const QStringList none;
+        QTest::addColumn<QString>("message_part"); // empty: curl's words, which vary
         QTest::newRow("HTML error page")
             << served("<html><body><h1>404 Not Found</h1></body></html>",
                       {{"status", 404}, {"headers", {{"Content-Type", "text/html"}}}})
-            << "https" << none << none;
-        QTest::newRow("not JSON") << served("firmwares: A, B") << "https" << none << none;
-        QTest::newRow("truncated JSON")
-            << served(doc("{'firmwares': {'A': {'url': 'u'}")) << "https" << none << none;
-        QTest::newRow("empty body") << served("") << "https" << none << none;
-        QTest::newRow("top level is an array")
-            << served(doc("[{'firmwares': {}}]")) << "https" << none << none;
-        QTest::newRow("no firmwares")
-            << served(doc("{'firmware': {'A': {}}}")) << "https" << none << none;
-        QTest::newRow("firmwares is an array")
-            << served(doc("{'firmwares': [{'A': {}}]}")) << "https" << none << none;
-        QTest::newRow("firmwares is text")
-            << served(doc("{'firmwares': 'A'}")) << "https" << none << none;
-        QTest::newRow("firmwares is null")
-            << served(doc("{'firmwares': null}")) << "https" << none << none;
-        const QStringList abc{"A", "B", "C"};
-        QTest::newRow("first entry not an object")
-            << served(doc("{'firmwares': {'A': 'a.hex', 'B': {}, 'C': {}}}")) << "https" << none
-            << abc;
-        QTest::newRow("entry mid-list not an object")
-            << served(doc("{'firmwares': {'A': {}, 'B': ['b.hex'], 'C': {}}}")) << "https"
-            << QStringList{"A"} << abc;
-        QTest::newRow("description not text")
-            << served(doc("{'firmwares': {'A': {}, 'B': {'description': 2}, 'C': {}}}")) << "https"
-            << QStringList{"A"} << abc;
-        QTest::newRow("description null")
-            << served(doc("{'firmwares': {'A': {}, 'B': {'description': null}, 'C': {}}}"))
-            << "https" << QStringList{"A"} << abc;
+            << "https"
+            << "The firmware list is not valid JSON";
         QTest::newRow("redirect to http")
             << json{{CATALOGUE_PATH, {{"redirect_to", "{http}" + CATALOGUE_PATH}}}} << "https"
-            << none << none;
-        QTest::newRow("untrusted CA")
-            << served(doc("{'firmwares': {'A': {}}}")) << "untrusted" << none << none;
+            << "Protocol \"http\"";
+        QTest::newRow("untrusted CA") << served(doc("{'firmwares': {'A': {}}}")) << "untrusted"
+                                      << "certificate";
         QTest::newRow("host name mismatch")
-            << served(doc("{'firmwares': {'A': {}}}")) << "wrong_host" << none << none;
-        QTest::newRow("plain http")
-            << served(doc("{'firmwares': {'A': {}}}")) << "http" << none << none;
-        // Refused while parsing, before any tile is made or anything kept.
-        QTest::newRow("entry member one level past the depth limit")
-            << served(doc("{'firmwares': {'A': {'x': ") + nested(CATALOGUE_MAX_DEPTH - 2) +
-                      doc(", 'description': 'a'}, 'B': {}}}"))
-            << "https" << none << none;
-        QTest::newRow("top-level member one level past the depth limit")
-            << served("{\"x\": " + nested(CATALOGUE_MAX_DEPTH, true) +
-                      doc(", 'firmwares': {'A': {}}}"))
-            << "https" << none << none;
-        QTest::newRow("entry member nested absurdly deep")
-            << served(doc("{'firmwares': {'A': {'url': 'u'}, 'B': {'x': ") + nested(ABSURD_DEPTH) +
-                      "}}}")
-            << "https" << none << none;
-        QTest::newRow("top-level member nested absurdly deep, before firmwares")
-            << served("{\"x\": " + nested(ABSURD_DEPTH) + doc(", 'firmwares': {'A': {}}}"))
-            << "https" << none << none;
-        QTest::newRow("top-level member nested absurdly deep, after firmwares")
-            << served(doc("{'firmwares': {'A': {}}, 'x': ") + nested(ABSURD_DEPTH) + "}") << "https"
-            << none << none;
-        QTest::newRow("entry nested absurdly deep")
-            << served(doc("{'firmwares': {'A': {}, 'B': ") + nested(ABSURD_DEPTH) +
-                      doc(", 'C': {}}}"))
-            << "https" << none << none;
-        // Fewer levels: an object level takes 6 bytes, and the cap is 1 MiB.
-        QTest::newRow("objects nested absurdly deep")
-            << served(doc("{'firmwares': {'A': {'x': ") + nested(ABSURD_DEPTH * 3 / 4, true) +
-                      doc("}, 'B': {}}}"))
-            << "https" << none << none;
+            << served(doc("{'firmwares': {'A': {}}}")) << "wrong_host"
+            << "name";
+        QTest::newRow("plain http") << served(doc("{'firmwares': {'A': {}}}")) << "http"
+                                    << "Protocol \"http\"";
         QTest::newRow("connection dropped")
             << served(doc("{'firmwares': {'A': {}, 'B': {}}}"), {{"drop_after_bytes", 10}})
-            << "https" << none << none;
+            << "https"
+            << "";
     }
     void fails() {
         QFETCH(json, routes);
         QFETCH(QString, listener);
-        QFETCH(QStringList, names_kept);
-        QFETCH(QStringList, catalogue_kept);
+        QFETCH(QString, message_part);
         server_->set_routes(routes);
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        const HttpRequest request = catalogue_request(
-            server_->url(CATALOGUE_PATH, listener.toStdString()), server_->ca_path());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 load_firmware_list(*w, firmware_data, request));
-        QCOMPARE(tile_texts(*w, "tile_title"), names_kept);
-        QCOMPARE(keys_of(firmware_data), catalogue_kept);
-        QCOMPARE(w->status_line->text(), QStringLiteral("Connect your Device"));
-        QVERIFY(!w->update_btn->isEnabled());
-    }
-
-    // Tiles made before a failure can be chosen like any other.
-    void tiles_before_a_failure_work() {
-        server_->set_routes(served(doc("{'firmwares': {'A': {'url': 'u'}, 'B': 5}}")));
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 load_firmware_list(*w, firmware_data,
-                                                    catalogue_request(server_->url(CATALOGUE_PATH),
-                                                                      server_->ca_path())));
-        auto* tile = w->firmware_frame->findChild<QWidget*>("tile");
-        QVERIFY(tile);
-        QVERIFY(tile->isVisible());
-        QTest::mouseClick(tile, Qt::LeftButton);
-        QCOMPARE(w->firmware_var, QStringLiteral("A"));
-        QVERIFY(w->update_btn->isEnabled());
-        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        const Catalogue catalogue = fetched(catalogue_request(
+            server_->url(CATALOGUE_PATH, listener.toStdString()), server_->ca_path()));
+        const QString failure = QString::fromStdString(catalogue.failure);
+        QVERIFY(!failure.isEmpty());
+        QVERIFY2(failure.contains(message_part, Qt::CaseInsensitive), qPrintable(failure));
+        QCOMPARE(names_of(catalogue), QStringList());
     }
 
     void fetches_once_with_get() {
         server_->set_routes(served(doc("{'firmwares': {}}")));
         const std::size_t before = server_->requests().size();
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        load_firmware_list(*w, firmware_data,
-                           catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        const Catalogue catalogue =
+            fetched(catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        QCOMPARE(catalogue.failure, std::string());
         const json requests = server_->requests();
         QCOMPARE(requests.size(), before + 1);
         QCOMPARE(requests.back().at("method").get<std::string>(), std::string("GET"));
@@ -305,44 +312,33 @@ class TestCatalogue : public QObject {
     void redirect_loop_stops_at_the_limit() {
         const std::string loop = "/loop/version.json"; // asked for by this test alone
         server_->set_routes({{loop, {{"redirect_to", "{https}" + loop}}}});
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error,
-            load_firmware_list(*w, firmware_data,
-                               catalogue_request(server_->url(loop), server_->ca_path())));
+        const Catalogue catalogue =
+            fetched(catalogue_request(server_->url(loop), server_->ca_path()));
+        QVERIFY2(
+            QString::fromStdString(catalogue.failure).contains("redirect", Qt::CaseInsensitive),
+            catalogue.failure.c_str());
         const json requests = server_->requests();
         const auto asked = std::ranges::count_if(
             requests, [&](const json& request) { return request.at("path") == loop; });
         QCOMPARE(asked, 1 + HTTP_MAX_REDIRECTS);
-        QCOMPARE(tile_texts(*w, "tile_title"), QStringList());
-        QVERIFY(firmware_data.empty());
+        QCOMPARE(names_of(catalogue), QStringList());
     }
 
-    void unreachable_server_fails_after_the_prompt() {
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error,
-            load_firmware_list(*w, firmware_data,
-                               catalogue_request("https://127.0.0.1:1" + CATALOGUE_PATH, "")));
-        QCOMPARE(w->status_line->text(), QStringLiteral("Connect your Device"));
-        QVERIFY(firmware_data.empty());
+    void unreachable_server_fails() {
+        const Catalogue catalogue =
+            fetched(catalogue_request("https://127.0.0.1:1" + CATALOGUE_PATH, ""));
+        QVERIFY(!catalogue.failure.empty());
+        QVERIFY(catalogue.builds.empty());
     }
 
     void oversized_document_fails() {
         const std::string huge =
             doc("{'firmwares': {}, 'pad': '") + std::string(CATALOGUE_MAX_BYTES, 'x') + doc("'}");
         server_->set_routes(served(huge));
-        const auto w = shown_window();
-        QVERIFY(w);
-        nlohmann::ordered_json firmware_data;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 load_firmware_list(*w, firmware_data,
-                                                    catalogue_request(server_->url(CATALOGUE_PATH),
-                                                                      server_->ca_path())));
+        const Catalogue catalogue =
+            fetched(catalogue_request(server_->url(CATALOGUE_PATH), server_->ca_path()));
+        QCOMPARE(catalogue.failure,
+                 "The response is larger than " + std::to_string(CATALOGUE_MAX_BYTES) + " bytes");
     }
 };
 

@@ -4,7 +4,6 @@
 #include "support/https_fixture.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -24,28 +23,34 @@ class TestCatalogueTimeout : public QObject {
     void silent_server_fails_after_about_10_s_data() {
         QTest::addColumn<QString>("listener");
         QTest::addColumn<json>("routes");
-        QTest::newRow("accepts and never answers") << "silent" << json::object();
+        QTest::addColumn<QString>("message_part");
+        QTest::newRow("accepts and never answers") << "silent" << json::object() << "timeout";
         QTest::newRow("never sends its headers")
             << "https"
             << json{{"/brelixfirmware/version.json",
-                     {{"body", "{\"firmwares\": {}}"}, {"stall_before_headers_s", 60}}}};
+                     {{"body", "{\"firmwares\": {}}"}, {"stall_before_headers_s", 60}}}}
+            << "too slow";
     }
     void silent_server_fails_after_about_10_s() {
         QFETCH(QString, listener);
         QFETCH(json, routes);
+        QFETCH(QString, message_part);
         server_->set_routes(routes);
-        auto w = build_window(QString(), QSize(1366, 768));
-        nlohmann::ordered_json firmware_data;
         const HttpRequest request =
             catalogue_request(server_->url("/brelixfirmware/version.json", listener.toStdString()),
                               server_->ca_path());
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 load_firmware_list(*w, firmware_data, request));
+        try {
+            HttpFetch fetch = start_catalogue_fetch(request);
+            (void)fetch.body();
+            QFAIL("the catalogue came");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(message_part, Qt::CaseInsensitive),
+                     error.what());
+        }
         const qint64 waited_ms = clock.elapsed();
         QVERIFY2(waited_ms >= 9'000 && waited_ms < 20'000, qPrintable(QString::number(waited_ms)));
-        QCOMPARE(w->status_line->text(), QStringLiteral("Connect your Device"));
     }
 };
 

@@ -1,45 +1,39 @@
-// The catalogue as the start-up load reads it: the document parsed, then each
-// entry's description taken. Either may fail, but only with
-// std::runtime_error, and only where the functions say they do.
+// The catalogue as the start-up reads it. Whatever the document, the parser
+// returns: the builds it read and, where it stopped, a failure. A document
+// read whole yields one build per member of "firmwares", in order, named
+// and described as the document has them.
 #include "catalogue/catalogue.h"
 #include "contract.h"
 
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-// The entry's "description" member, or null when it has none.
-const nlohmann::ordered_json* description_member(const nlohmann::ordered_json& entry) {
-    const auto found = entry.find("description");
-    return found == entry.end() ? nullptr : &*found;
-}
+using Json = nlohmann::ordered_json;
 
-void read_entry(const std::string& name, const nlohmann::ordered_json& entry) {
-    const nlohmann::ordered_json* member = description_member(entry);
-    const bool readable = entry.is_object() && (member == nullptr || member->is_string());
-    std::string description;
-    try {
-        description = entry_description(name, entry);
-    } catch (const std::runtime_error&) {
-        require(!readable, "an entry is refused only when it or its description is not readable");
-        return;
+void check_whole(std::string_view document, const Catalogue& catalogue) {
+    // Read whole, the document nests within the limit, so parsing it again
+    // without one is safe.
+    const Json firmwares = Json::parse(document)["firmwares"];
+    require(firmwares.size() == catalogue.builds.size(), "one build per member of \"firmwares\"");
+    std::size_t i = 0;
+    for (const auto& [name, entry] : firmwares.items()) {
+        const FirmwareBuild& build = catalogue.builds[i++];
+        require(build.name.toStdString() == name, "the builds keep the document's names and order");
+        const auto description = entry.find("description");
+        const std::string text =
+            description == entry.end() ? std::string() : description->get<std::string>();
+        require(build.description.toStdString() == text,
+                "the description is the entry's text, empty when it has none");
     }
-    require(readable, "an entry that is no object or has a non-text description is refused");
-    require(description == (member != nullptr ? member->get<std::string>() : std::string()),
-            "the description is the entry's text, empty when it has none");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    nlohmann::ordered_json firmwares;
-    try {
-        firmwares = parse_catalogue(input_text(data, size));
-    } catch (const std::runtime_error&) {
-        return 0;
-    }
-    require(firmwares.is_object(), "the catalogue's \"firmwares\" is an object");
-    for (const auto& [name, entry] : firmwares.items())
-        read_entry(name, entry);
+    const std::string_view document = input_text(data, size);
+    const Catalogue catalogue = parse_catalogue(document);
+    if (catalogue.failure.empty())
+        check_whole(document, catalogue);
     return 0;
 }

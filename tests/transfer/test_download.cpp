@@ -13,7 +13,8 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+using Catalogue = std::vector<FirmwareBuild>;
 
 std::string body_of(int size) {
     std::string body;
@@ -40,10 +41,10 @@ struct Harness {
     }
 
     // The failure's message, or empty on success.
-    QString download(const Json& catalogue, const QString& selection) {
+    QString download(const Catalogue& catalogue, const QString& selection) {
         try {
-            download_firmware(selection, chosen_entry(catalogue, selection), paths.HEX_FILE,
-                              shown.progress(), options);
+            download_firmware(chosen_entry(catalogue, selection), paths.HEX_FILE, shown.progress(),
+                              options);
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }
@@ -58,14 +59,27 @@ struct Harness {
     }
 };
 
-Json catalogue_with(const std::string& url, const std::optional<QString>& digest = {}) {
-    Json entry = {{"description", "test build"}, {"url", url}};
+Catalogue catalogue_with(const std::string& url, const std::optional<QString>& digest = {}) {
+    FirmwareBuild build{.name = "Build",
+                        .description = "test build",
+                        .url = EntryText::of(QString::fromStdString(url)),
+                        .sha256 = {}};
     if (digest)
-        entry["sha256"] = digest->toStdString();
-    return Json{{"Build", entry}};
+        build.sha256 = EntryText::of(*digest);
+    return {build};
 }
 
+// The build "Build" with the members given.
+FirmwareBuild build_with(EntryText url, EntryText sha256 = {}) {
+    return {
+        .name = "Build", .description = "x", .url = std::move(url), .sha256 = std::move(sha256)};
+}
+
+const EntryText NOT_TEXT{.given = EntryText::Given::NotText, .text = {}};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FirmwareBuild)
 
 class TestDownload : public QObject {
     Q_OBJECT
@@ -318,21 +332,21 @@ class TestDownload : public QObject {
     }
 
     void bad_entries_fail_data() {
-        QTest::addColumn<Json>("entry");
+        QTest::addColumn<FirmwareBuild>("build");
         QTest::addColumn<QString>("error_contains");
-        QTest::newRow("no url") << Json{{"description", "x"}} << "no download address";
-        QTest::newRow("url not text") << Json{{"url", 12}} << "no download address";
-        QTest::newRow("not a URL") << Json{{"url", "not a url"}} << "not a valid URL";
-        QTest::newRow("file URL") << Json{{"url", "file:///etc/passwd"}}
+        QTest::newRow("no url") << build_with({}) << "no download address";
+        QTest::newRow("url not text") << build_with(NOT_TEXT) << "no download address";
+        QTest::newRow("not a URL") << build_with(EntryText::of("not a url")) << "not a valid URL";
+        QTest::newRow("file URL") << build_with(EntryText::of("file:///etc/passwd"))
                                   << "The download address of \"Build\" is not a valid URL";
         QTest::newRow("digest not text")
-            << Json{{"url", "https://127.0.0.1:1/x"}, {"sha256", 5}} << "not text";
+            << build_with(EntryText::of("https://127.0.0.1:1/x"), NOT_TEXT) << "not text";
     }
     void bad_entries_fail() {
-        QFETCH(Json, entry);
+        QFETCH(FirmwareBuild, build);
         QFETCH(QString, error_contains);
         Harness h;
-        const QString error = h.download(Json{{"Build", entry}}, "Build");
+        const QString error = h.download({build}, "Build");
         QVERIFY2(!error.isEmpty(), "the download should have failed");
         QVERIFY2(error.contains(error_contains), qPrintable(error));
         QCOMPARE(h.stored(), std::string("<missing>"));
@@ -382,17 +396,18 @@ class TestDownload : public QObject {
                                         << "No firmware is selected";
         QTest::newRow("not listed") << "C"
                                     << "Firmware \"C\" is not in the catalogue";
-        QTest::newRow("not an object") << "N"
-                                       << "Firmware \"N\" is not in the catalogue";
     }
     void chosen_entry() {
         QFETCH(QString, name);
         QFETCH(QString, error);
-        const Json catalogue = {{"A", {{"url", "https://127.0.0.1:1/a.hex"}}}, {"N", "text"}};
+        const Catalogue catalogue{FirmwareBuild{.name = "A",
+                                                .description = {},
+                                                .url = EntryText::of("https://127.0.0.1:1/a.hex"),
+                                                .sha256 = {}}};
         try {
-            const Json& entry = ::chosen_entry(catalogue, name);
+            const FirmwareBuild& entry = ::chosen_entry(catalogue, name);
             QVERIFY2(error.isEmpty(), "should have failed");
-            QCOMPARE(&entry, &catalogue["A"]);
+            QCOMPARE(&entry, &catalogue[0]);
         } catch (const std::runtime_error& e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }

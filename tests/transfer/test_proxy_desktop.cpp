@@ -50,10 +50,14 @@ class TestProxyDesktop : public QObject {
     std::unique_ptr<HttpsFixture> server_;
     std::unique_ptr<ScopedEnvironment> clean_;
 
-    [[nodiscard]] json load_catalogue() const {
+    // The builds' names; throws when the document could not be fetched.
+    [[nodiscard]] QStringList load_catalogue() const {
         HttpFetch fetch = start_catalogue_fetch(
             catalogue_request(server_->url("/version.json"), server_->ca_path()));
-        return parse_catalogue(fetch.body());
+        QStringList names;
+        for (const FirmwareBuild& build : parse_catalogue(fetch.body()).builds)
+            names << build.name;
+        return names;
     }
 
     // Whether the system's proxy for the catalogue, as the program asks for

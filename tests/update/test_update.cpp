@@ -320,7 +320,7 @@ class TestUpdate : public QObject {
     void error_box_shows_markup_as_text() {
         HttpsFixture& server = *server_;
         const Resources res;
-        const Json catalogue{{BUILD.toStdString(), {{"url", "<b>firmware</b>.hex"}}}};
+        const Builds catalogue{build_at(BUILD, "<b>firmware</b>.hex")};
         Harness h(catalogue, SerialPorts{}, res.paths, server);
         h.choose(BUILD);
 
@@ -341,8 +341,8 @@ class TestUpdate : public QObject {
             {{"/korvane.hex", {{"body", "first"}}}, {"/beta.hex", {{"body", "second"}}}});
         const qsizetype earlier = requested(server).size();
         const Resources res;
-        const Json catalogue{{BUILD.toStdString(), {{"url", server.url("/korvane.hex")}}},
-                             {OTHER_BUILD.toStdString(), {{"url", server.url("/beta.hex")}}}};
+        const Builds catalogue{build_at(BUILD, server.url("/korvane.hex")),
+                               build_at(OTHER_BUILD, server.url("/beta.hex"))};
         Harness h(catalogue,
                   SerialPorts{.list = [] { return std::vector<PortInfo>(); },
                               .touch = [](const QString&) {}},
@@ -449,10 +449,10 @@ class TestUpdate : public QObject {
         Simulator sim(c.faults);
         QVERIFY(sim.ready());
         const Resources res;
-        Json catalogue =
+        Builds catalogue =
             catalogue_for(server, c.wrong_digest ? sha256("another build") : QString());
         if (c.slow_download)
-            catalogue[BUILD.toStdString()]["url"] = server.url("/slow.hex");
+            catalogue[0].url = EntryText::of(QString::fromStdString(server.url("/slow.hex")));
         Harness h(catalogue, sim.ports(), res.paths, server, SHORT_PORT_LIMIT);
         h.boxes.dismiss = c.recover;
         h.boxes.answer = [](const Box&) { return QString("Recover"); };

@@ -27,7 +27,7 @@
 #include <atomic>
 #include <memory>
 
-using Json = nlohmann::ordered_json;
+using Builds = std::vector<FirmwareBuild>;
 
 inline constexpr int FLASH_SIZE = 32 * 1024;
 inline constexpr int UPDATE_END_MS = 30'000;
@@ -63,11 +63,19 @@ inline QByteArray flashed(const QByteArray& image) {
 }
 
 // A catalogue of one build served as /firmware.hex; no digest when `digest` is empty.
-inline Json catalogue_for(const HttpsFixture& server, const QString& digest) {
-    return Json{{BUILD.toStdString(),
-                 {{"description", "Release build"},
-                  {"url", server.url("/firmware.hex")},
-                  {"sha256", digest.toStdString()}}}};
+inline Builds catalogue_for(const HttpsFixture& server, const QString& digest) {
+    return {{.name = BUILD,
+             .description = "Release build",
+             .url = EntryText::of(QString::fromStdString(server.url("/firmware.hex"))),
+             .sha256 = EntryText::of(digest)}};
+}
+
+// A build with no description and no digest, downloaded from `url`.
+inline FirmwareBuild build_at(const QString& name, const std::string& url) {
+    return {.name = name,
+            .description = {},
+            .url = EntryText::of(QString::fromStdString(url)),
+            .sha256 = {}};
 }
 
 inline nlohmann::json firmware_route() {
@@ -130,17 +138,17 @@ struct Harness {
     UiBridge bridge{w->root.get()};
     ShownTexts shown{w->status_line};
     BoxClicker boxes{*w};
-    Json catalogue;
+    Builds catalogue;
     PortUse port_use;
     std::unique_ptr<Updater> updater;
 
-    Harness(Json firmware_data, const SerialPorts& ports, const ResourcePaths& paths,
+    Harness(Builds builds, const SerialPorts& ports, const ResourcePaths& paths,
             const HttpsFixture& server, std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT)
-        : catalogue(std::move(firmware_data)) {
+        : catalogue(std::move(builds)) {
         updater = std::make_unique<Updater>(
             UpdateContext{.bridge = bridge,
                           .window = *w,
-                          .firmware_data = catalogue,
+                          .builds = catalogue,
                           .paths = paths,
                           .ports = counted(ports, port_use),
                           .download = {.ca_bundle = server.ca_path(),

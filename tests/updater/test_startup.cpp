@@ -101,7 +101,7 @@ class TestStartup : public QObject {
         QVERIFY(!QApplication::windowIcon().isNull()); // made from it
         QCOMPARE(w.status_line->text(), "Connect your Device");
         QCOMPARE(w.firmware_frame->findChildren<QWidget*>("tile").size(), 2);
-        QCOMPARE(program->firmware_data.size(), 2u);
+        QCOMPARE(program->builds.size(), 2u);
         QVERIFY(!w.update_btn->isEnabled());
         QCOMPARE(program->paths.BASE_DIR, base_.path());
     }
@@ -131,6 +131,63 @@ class TestStartup : public QObject {
         QCOMPARE(w.status_line->text(), "Could not load firmware list");
         QVERIFY(w.firmware_frame->findChildren<QWidget*>("tile").isEmpty());
         QVERIFY(!w.update_btn->isEnabled());
+    }
+
+    // The tiles come from the builds read, in order, also those before an
+    // entry that could not be read; nothing is chosen, the button waits.
+    void the_load_makes_the_tiles_data() {
+        QTest::addColumn<std::string>("document");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("read whole")
+            << std::string(R"({"firmwares": {"C": {"description": "third"}, "A": {}, )"
+                           R"("B": {"description": "second"}}})")
+            << QStringList{"C", "A", "B"} << QStringList{"third", "", "second"}
+            << "Connect your Device";
+        QTest::newRow("an entry mid-list not an object")
+            << std::string(R"({"firmwares": {"A": {"description": "a"}, "B": 5, "C": {}}})")
+            << QStringList{"A"} << QStringList{"a"} << "Could not load firmware list";
+        QTest::newRow("not JSON") << std::string("<html>") << QStringList{} << QStringList{}
+                                  << "Could not load firmware list";
+    }
+    void the_load_makes_the_tiles() {
+        QFETCH(std::string, document);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, descriptions);
+        QFETCH(QString, status);
+        server_->set_routes({{CATALOGUE_PATH, {{"body", document}}}});
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        const Window& w = *program->window;
+        const auto texts = [&w](const char* part) {
+            QStringList texts;
+            for (const QLabel* label : w.firmware_frame->findChildren<QLabel*>(part))
+                texts << label->text();
+            return texts;
+        };
+        QCOMPARE(texts("tile_title"), titles);
+        QCOMPARE(texts("tile_description"), descriptions);
+        QCOMPARE(qsizetype(program->builds.size()), titles.size());
+        QCOMPARE(w.status_line->text(), status);
+        QVERIFY(!w.update_btn->isEnabled());
+        QVERIFY(w.firmware_var.isEmpty());
+    }
+
+    // Tiles made before a failure can be chosen like any other.
+    void tiles_before_a_failure_work() {
+        server_->set_routes(
+            {{CATALOGUE_PATH, {{"body", R"({"firmwares": {"A": {"url": "u"}, "B": 5}})"}}}});
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+        Window& w = *program->window;
+        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        QVERIFY(tile);
+        QVERIFY(tile->isVisible());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(w.firmware_var, QStringLiteral("A"));
+        QVERIFY(w.update_btn->isEnabled());
+        QCOMPARE(w.status_line->text(), QStringLiteral("Ready to update"));
     }
 
     // The catalogue's connection is set up while the window is built, but
