@@ -9,7 +9,10 @@ its password in the environment as UPDATER_SIGNING_PASSWORD")
 set(UPDATER_SIGNING_TIMESTAMP_URL "" CACHE STRING
     "RFC 3161 time-stamping server for the signatures (empty: none)")
 
-set(CPACK_UPDATER_NSIS_SIGNING "")
+# The installer's script includes this file (CPack would write the commands'
+# quotes into its configuration unescaped).
+set(CPACK_UPDATER_NSIS_SIGNING "${CMAKE_CURRENT_BINARY_DIR}/nsis-signing.nsh")
+set(nsis_signing "")
 if(UPDATER_SIGNING_CERTIFICATE)
     find_program(OSSLSIGNCODE osslsigncode REQUIRED)
     set(sign_command "${CMAKE_COMMAND}" "-DOSSLSIGNCODE=${OSSLSIGNCODE}"
@@ -23,5 +26,6 @@ if(UPDATER_SIGNING_CERTIFICATE)
     # makensis runs these on the finished installer and on the uninstaller
     # before it is packed into the installer; %1 is the file.
     set(nsis_sign "\"${quoted}\" \"-DFILE=%1\" -P \"${script}\"")
-    set(CPACK_UPDATER_NSIS_SIGNING "!finalize '${nsis_sign}'\n!uninstfinalize '${nsis_sign}'")
+    set(nsis_signing "!finalize '${nsis_sign}'\n!uninstfinalize '${nsis_sign}'\n")
 endif()
+file(CONFIGURE OUTPUT "${CPACK_UPDATER_NSIS_SIGNING}" CONTENT "${nsis_signing}")

@@ -26,19 +26,16 @@ itself: the release's settings, and no path of the build machine in it.
 import glob
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from makers_world import (HTTPS_PORT, MAKERS_HOST, enter_private_network,  # noqa: E402
-                          resolve_to_loopback, trust_in_prefix)
-from registry_ports import RegistryPorts  # noqa: E402
+from makers_world import (MAKERS_HOST, MakersWorld, dismiss, enter_private_network,  # noqa: E402
+                          fresh_prefix, outcome, update)
 from waiting import wait_for  # noqa: E402
-from windows_world import TITLE, UPDATE_S, WindowsWorld, flashed, random_image  # noqa: E402
-from wine_prefix import WinePrefix  # noqa: E402
+from windows_world import TITLE, flashed, random_image  # noqa: E402
 
 if __name__ == "__main__":
     enter_private_network()
@@ -59,13 +56,6 @@ APP_ID, BOOT_ID, OTHER_ID = ("2341", "8036"), ("2341", "0036"), ("2e8a", "000a")
 DESCRIPTIONS = ["USB Serial Device", "Serielles USB-Gerät", "Périphérique série USB"]
 
 
-class FreshPrefix:
-    """The fresh prefix, as the world starts programs in it."""
-
-    def __init__(self, prefix):
-        self.wine, self.env = prefix, prefix.env
-
-
 class WindowsRelease(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -75,10 +65,7 @@ class WindowsRelease(unittest.TestCase):
                                "cpack --preset windows-release makes")
         cls.zip_path = zips[0]
         cls.root = tempfile.mkdtemp(prefix="windows-release-")
-        cls.prefix = WinePrefix("wine", "wineserver", cls.root)
-        for name in [n for n in cls.prefix.env if n.startswith(("QT_", "WINEPATH"))]:
-            del cls.prefix.env[name]
-        cls.prefix.start()
+        cls.prefix = fresh_prefix(cls.root)
         drive_c = os.path.join(cls.prefix.env["WINEPREFIX"], "drive_c")
         cls.folder = os.path.join(drive_c, "Program Files", FOLDER)
         with zipfile.ZipFile(cls.zip_path) as archive:
@@ -86,15 +73,9 @@ class WindowsRelease(unittest.TestCase):
         (unpacked,) = glob.glob(os.path.join(cls.root, "korvane-updater-*"))
         shutil.move(unpacked, cls.folder)
 
-        resolve_to_loopback(MAKERS_HOST, cls.root)
-        cls.world = WindowsWorld(FreshPrefix(cls.prefix), WORLD_DIR, https_port=HTTPS_PORT,
-                                 host_name=MAKERS_HOST, relay=False)
+        cls.makers = MakersWorld(cls.prefix, cls.root, WORLD_DIR, NUMBERS)
+        cls.world, cls.registry = cls.makers.world, cls.makers.registry
         try:
-            trust_in_prefix(lambda args: cls.prefix.run(*args), cls.world.server_info["ca"],
-                            cls.root)
-            cls.registry = RegistryPorts(lambda args: cls.prefix.run(*args),
-                                         cls.prefix.dosdevices,
-                                         os.path.join(cls.world.root, "device"), NUMBERS)
             cls.world.serve_catalogue({name: (image, None) for name, image in BUILDS.items()})
             cls.program = cls.world.start_program(os.path.join(cls.folder, "updater.exe"),
                                                   cwd=cls.root)
@@ -103,7 +84,7 @@ class WindowsRelease(unittest.TestCase):
                      timeout_s=120)
             cls.world.screenshot("release-started")
         except BaseException:
-            cls.world.close()
+            cls.makers.close()
             raise
 
     @classmethod
@@ -111,38 +92,18 @@ class WindowsRelease(unittest.TestCase):
         try:
             if cls.program.poll() is None:
                 cls.program.kill()
-            cls.registry.close()
-            cls.prefix.end()
         finally:
-            cls.world.close()
+            cls.makers.close()
             shutil.rmtree(cls.root, ignore_errors=True)
 
     # Driving the program.
-    def update(self, name, recover=False):
-        """Chooses the tile of `name`, presses "Update Firmware" and returns
-        the outcome box's title, text and window."""
-        world, index = self.world, ORDER.index(name)
-        world.keys(self.window, *["Tab"] * index, "Return", *["Tab"] * (len(ORDER) - index),
-                   "Return")
-        return self.outcome(f"updating {name}")
-
-    def outcome(self, what):
-        def box():
-            for title in ("Success", "Error"):
-                found = self.world.windows(title)
-                if found:
-                    return title, found[0]
-            return None
-        title, window = wait_for(f"the outcome of {what}", box, timeout_s=UPDATE_S)
-        text = self.world.box_text(window)
+    def update(self, name):
+        title, text, box = update(self.world, self.window, ORDER.index(name), len(ORDER))
         self.world.screenshot(f"release-{self.id().rsplit('.', 1)[-1]}-{title}")
-        return title, text, window
+        return title, text, box
 
-    def dismiss(self, title, window, *keys):
-        self.world.keys(window, *keys, "Return")
-        wait_for("the box to go", lambda: not self.world.windows(title), timeout_s=60)
-        # The keyboard is on "Update Firmware" again: back to the first tile.
-        self.world.keys(self.window, *["shift+Tab"] * len(ORDER))
+    def dismiss(self, title, box, *keys):
+        dismiss(self.world, self.window, title, box, len(ORDER), *keys)
 
     def device(self, *options):
         """A device afresh, with `options`; returns once Windows lists it."""
@@ -237,14 +198,12 @@ class WindowsRelease(unittest.TestCase):
         self.assertIn("  COM3: USB Serial Device (USB 2e8a:000a)", text)
         self.world.keys(box, *RECOVER_KEYS)
         wait_for("the box to go", lambda: not self.world.windows(title), timeout_s=60)
-        self.world.device.stdin.write("reset\n")
+        self.world.device.stdin.write("reset\n")  # the reset button
         self.world.device.stdin.flush()
-        title, text, box = self.outcome("the recovery")
+        title, text, box = outcome(self.world, "the recovery")
         self.assert_updated(title, text, BUILDS[name])
         self.assertEqual(self.other_device_opens(), [])
-        self.world.keys(box, "Return")
-        wait_for("the box to go", lambda: not self.world.windows(title), timeout_s=60)
-        self.world.keys(self.window, *["shift+Tab"] * len(ORDER))
+        self.dismiss(title, box)
 
     def test_4_com10_and_above(self):
         name = ORDER[0]
@@ -260,7 +219,8 @@ class WindowsRelease(unittest.TestCase):
             self.registry.renumber(NUMBERS)
 
 
-# From "OK", the box's default button, to "Recover".
+# From "OK", the box's default button, to "Recover", pressed with the space
+# bar (Return would press the default button).
 RECOVER_KEYS = ["Tab", "space"]
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from waiting import wait_for  # noqa: E402
 from windows_world import (TITLE, UPDATE_S, WindowsWorld, flashed, intel_hex,  # noqa: E402
                            random_image)
-from wine_prefix import WinePrefix  # noqa: E402
+from wine_prefix import WinePrefix, make_read_only  # noqa: E402
 
 BUILD_DIR, WORLD_DIR = (os.path.abspath(p) for p in sys.argv[1:3])
 del sys.argv[1:3]
@@ -59,22 +59,6 @@ def make_zip():
     subprocess.run(["cpack", "-G", "ZIP"], cwd=BUILD_DIR, check=True, stdout=subprocess.DEVNULL)
     (found,) = glob.glob(os.path.join(BUILD_DIR, "*.zip"))
     return found
-
-
-def make_read_only(folder):
-    """The folder as Program Files is to a user: not to be written to, by
-    root neither (whom the permission bits do not stop)."""
-    for top, dirs, files in os.walk(folder):
-        for name in dirs + [""]:
-            os.chmod(os.path.join(top, name), 0o555)
-    probe = os.path.join(folder, "probe")
-    try:
-        open(probe, "w").close()
-    except OSError:
-        return False
-    os.unlink(probe)
-    subprocess.run(["chattr", "+i", folder], check=True)
-    return True
 
 
 def tiles_shown(screen_ppm, window):
