@@ -125,5 +125,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS avrdude)
 # libproxy, which Qt asks for the system's proxy, reads the desktop's proxy
 # settings only through these.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libproxy1-plugin-gsettings, libproxy1-plugin-kconfig")
+# Qt's own texts (a box's buttons) in the user's language come from
+# qt6-translations-l10n; without it they are English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libproxy1-plugin-gsettings, libproxy1-plugin-kconfig, qt6-translations-l10n")
 set(CPACK_GENERATOR DEB TGZ)

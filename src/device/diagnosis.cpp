@@ -1,5 +1,6 @@
 #include "diagnosis.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -12,36 +13,45 @@
 
 namespace {
 
-const QString NO_PORTS = QStringLiteral("No serial ports are present.");
+// The texts below are translated where they are used.
+const char* const NO_PORTS = QT_TRANSLATE_NOOP("Diagnosis", "No serial ports are present.");
 
-const QString CABLE_CAUSE = QStringLiteral(
+const char* const CABLE_CAUSE = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "- A data cable: a charge-only cable powers the device but gives it no serial port.");
-const QString LINUX_CAUSE = QStringLiteral(
+const char* const LINUX_CAUSE = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "- On Linux, the right to use the port: the korvane-updater package's udev rule gives it "
     "to the user at the seat (plug the device in again after installing), or join the dialout "
     "group and log in again.");
-const QString WINDOWS_CAUSE = QStringLiteral(
+const char* const WINDOWS_CAUSE = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "- In Device Manager, the device under \"Ports (COM & LPT)\": with a warning sign, or "
     "listed as an unknown device, its driver is missing.");
 
-const QString PERMISSION_HINT = QStringLiteral(
+const char* const PERMISSION_HINT = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "This user may not open the port: the korvane-updater package's udev rule gives it to the "
     "user at the seat (plug the device in again after installing), or join the dialout group "
     "and log in again.");
-const QString LINUX_BUSY_HINT = QStringLiteral(
+const char* const LINUX_BUSY_HINT = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "Another program holds the port: ModemManager probes a new port for a few seconds (the "
     "korvane-updater package's udev rule keeps it away), or a serial monitor has it open. "
     "Close it, or wait a moment, and try again.");
-const QString WINDOWS_BUSY_HINT = QStringLiteral(
+const char* const WINDOWS_BUSY_HINT = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "Another program holds the port, such as a serial monitor or another firmware tool: close "
     "it and try again.");
 
-const QString NO_ANSWER_HINT = QStringLiteral(
+const char* const NO_ANSWER_HINT = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "The device did not answer as its bootloader does: its firmware may be broken, for "
     "instance by an update that was interrupted. \"Recover\" can still reach it: press it, "
     "then the reset button on the device.");
 
-const QString RESET_ADVICE = QStringLiteral(
+const char* const RESET_ADVICE = QT_TRANSLATE_NOOP(
+    "Diagnosis",
     "Press the reset button on the device once, or on some boards twice quickly, while it is "
     "connected with a data cable (a charge-only cable gives it no serial port). Its bootloader "
     "then waits about 8 seconds for the update. Try again with \"Update Firmware\".");
@@ -56,6 +66,10 @@ const QStringList NO_ANSWER = {QStringLiteral("programmer is not responding"),
 const QStringList OPEN_FAILURES = {QStringLiteral("cannot open port"),
                                    QStringLiteral("can't open device")};
 
+QString translated(const char* text) {
+    return QCoreApplication::translate("Diagnosis", text);
+}
+
 QString usb_text(const UsbId& id) {
     const auto hex = [](quint16 n) { return QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')); };
     return QStringLiteral("USB %1:%2").arg(hex(id.vendor), hex(id.product));
@@ -64,19 +78,21 @@ QString usb_text(const UsbId& id) {
 QString port_line(const PortInfo& port) {
     QString line =
         QStringLiteral("  %1: %2")
-            .arg(port.name, port.description.isEmpty() ? QStringLiteral("(no description)")
-                                                       : port.description);
+            .arg(port.name, port.description.isEmpty()
+                                ? QCoreApplication::translate("Diagnosis", "(no description)")
+                                : port.description);
     if (port.usb)
         line += QStringLiteral(" (%1)").arg(usb_text(*port.usb));
     return line;
 }
 
 QStringList causes(Platform platform) {
-    QStringList lines{QStringLiteral("What to check:"), CABLE_CAUSE};
+    QStringList lines{QCoreApplication::translate("Diagnosis", "What to check:"),
+                      translated(CABLE_CAUSE)};
     if (platform == Platform::Linux)
-        lines << LINUX_CAUSE;
+        lines << translated(LINUX_CAUSE);
     else if (platform == Platform::Windows)
-        lines << WINDOWS_CAUSE;
+        lines << translated(WINDOWS_CAUSE);
     return lines;
 }
 
@@ -116,9 +132,9 @@ QString system_message(DWORD code) {
 QString no_device_details(const std::vector<PortInfo>& ports, Platform platform) {
     QStringList lines;
     if (ports.empty())
-        lines << NO_PORTS;
+        lines << translated(NO_PORTS);
     else
-        lines << QStringLiteral("Serial ports present:");
+        lines << QCoreApplication::translate("Diagnosis", "Serial ports present:");
     for (const PortInfo& port : ports)
         lines << port_line(port);
     lines << QString() << causes(platform);
@@ -126,11 +142,12 @@ QString no_device_details(const std::vector<PortInfo>& ports, Platform platform)
 }
 
 QString no_bootloader_details(const std::vector<PortInfo>& seen) {
-    QStringList lines{RESET_ADVICE, QString()};
+    QStringList lines{translated(RESET_ADVICE), QString()};
     if (seen.empty())
-        lines << QStringLiteral("No serial port was present during the wait.");
+        lines << QCoreApplication::translate("Diagnosis",
+                                             "No serial port was present during the wait.");
     else
-        lines << QStringLiteral("Serial ports seen during the wait:");
+        lines << QCoreApplication::translate("Diagnosis", "Serial ports seen during the wait:");
     for (const PortInfo& port : seen)
         lines << port_line(port);
     return lines.join(QLatin1Char('\n'));
@@ -140,7 +157,7 @@ QString no_answer_hint(const QString& errors) {
     const bool silent = std::ranges::any_of(NO_ANSWER, [&errors](const QString& words) {
         return errors.contains(words, Qt::CaseInsensitive);
     });
-    return silent ? NO_ANSWER_HINT : QString();
+    return silent ? translated(NO_ANSWER_HINT) : QString();
 }
 
 QString programmer_hint(const QString& errors, Platform platform, const RefusalWords& words) {
@@ -162,10 +179,10 @@ QString port_open_hint(const QString& errors, Platform platform, const RefusalWo
     if (line.isEmpty())
         return {};
     if (platform == Platform::Linux && says(line, words.no_permission))
-        return PERMISSION_HINT;
+        return translated(PERMISSION_HINT);
     if (platform == Platform::Linux && says(line, words.busy))
-        return LINUX_BUSY_HINT;
+        return translated(LINUX_BUSY_HINT);
     if (platform == Platform::Windows && says(line, words.busy))
-        return WINDOWS_BUSY_HINT;
+        return translated(WINDOWS_BUSY_HINT);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "device/diagnosis.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <optional>
@@ -20,9 +21,6 @@ namespace {
 
 // How often the watchdog looks at the tool while it runs.
 constexpr std::chrono::milliseconds WATCH_STEP{100};
-
-const QString ENDED_LINE = QStringLiteral("The programmer stopped responding and was ended.");
-const QString CRASHED_LINE = QStringLiteral("The programmer ended abnormally.");
 
 // Busy from construction to destruction. Stopping throws once the window is
 // gone; there is nothing left to show then.
@@ -99,11 +97,15 @@ std::optional<QString> run_programmer(const ResourcePaths& paths, const QString&
         throw std::runtime_error(tool.errorString().toStdString());
     QByteArray errors;
     if (!wait_watched(tool, errors, silence_limit))
-        return with_line(decoded(errors), ENDED_LINE);
+        return with_line(decoded(errors),
+                         QCoreApplication::translate(
+                             "Flash", "The programmer stopped responding and was ended."));
     if (tool.exitStatus() == QProcess::CrashExit)
-        return with_line(decoded(errors), CRASHED_LINE);
+        return with_line(decoded(errors),
+                         QCoreApplication::translate("Flash", "The programmer ended abnormally."));
     if (tool.exitCode() != 0 && errors.isEmpty()) // an empty error box would say nothing
-        return QStringLiteral("The programmer failed with exit status %1.").arg(tool.exitCode());
+        return QCoreApplication::translate("Flash", "The programmer failed with exit status %1.")
+            .arg(tool.exitCode());
     if (tool.exitCode() != 0)
         return decoded(errors);
     return std::nullopt;
@@ -121,10 +123,11 @@ QString tool_path(const QString& path) {
 
 // Where the user may find the file gone, the likely cause.
 QString missing_file(const QString& what, const QString& path) {
-    QString message = what + path;
+    QString message = what.arg(path);
 #ifdef Q_OS_WIN
-    message += QStringLiteral("\nAn antivirus program may have quarantined it: restore it, or "
-                              "unpack the updater again.");
+    message += QLatin1Char('\n') +
+               QCoreApplication::translate("Flash", "An antivirus program may have quarantined "
+                                                    "it: restore it, or unpack the updater again.");
 #endif
     return message;
 }
@@ -135,23 +138,27 @@ void check_programmer(const ResourcePaths& paths) {
     const QFileInfo tool(paths.AVRDUDE_PATH);
     if (!tool.exists())
         throw std::runtime_error(
-            missing_file(QStringLiteral("The programmer tool is missing: "), tool.filePath())
+            missing_file(QCoreApplication::translate("Flash", "The programmer tool is missing: %1"),
+                         tool.filePath())
                 .toStdString());
     if (!tool.isFile() || !tool.isExecutable())
-        throw std::runtime_error(
-            missing_file(QStringLiteral("The programmer tool cannot be run: "), tool.filePath())
-                .toStdString());
+        throw std::runtime_error(missing_file(QCoreApplication::translate(
+                                                  "Flash", "The programmer tool cannot be run: %1"),
+                                              tool.filePath())
+                                     .toStdString());
     const QFileInfo conf(paths.AVRDUDE_CONF);
     if (!conf.exists())
-        throw std::runtime_error(missing_file(QStringLiteral("The programmer's configuration "
-                                                             "file is missing: "),
-                                              conf.filePath())
-                                     .toStdString());
+        throw std::runtime_error(
+            missing_file(QCoreApplication::translate("Flash", "The programmer's configuration file "
+                                                              "is missing: %1"),
+                         conf.filePath())
+                .toStdString());
     if (!conf.isFile() || !conf.isReadable())
-        throw std::runtime_error(missing_file(QStringLiteral("The programmer's configuration "
-                                                             "file cannot be read: "),
-                                              conf.filePath())
-                                     .toStdString());
+        throw std::runtime_error(
+            missing_file(QCoreApplication::translate("Flash", "The programmer's configuration file "
+                                                              "cannot be read: %1"),
+                         conf.filePath())
+                .toStdString());
 }
 
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port) {
@@ -169,7 +176,7 @@ QStringList programmer_arguments(const ResourcePaths& paths, const QString& port
 
 void flash_device(const ResourcePaths& paths, const QString& port, const Progress& progress,
                   std::chrono::milliseconds silence_limit) {
-    progress.log(QStringLiteral("Flashing firmware..."));
+    progress.log(QCoreApplication::translate("Flash", "Flashing firmware..."));
     std::optional<QString> failure;
     {
         const BusyBar busy(progress);

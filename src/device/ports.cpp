@@ -3,6 +3,7 @@
 #include "device/device_ids.h"
 #include "touch.h"
 
+#include <QCoreApplication>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <array>
@@ -205,8 +206,8 @@ ResetWait await_reset_button(const SerialPorts& ports, const std::set<QString>& 
             if (seconds == shown) // a screen reader reads out every text logged
                 return;
             shown = seconds;
-            progress.log(
-                QStringLiteral("Press the reset button on your device (%1 s)").arg(seconds));
+            progress.log(QCoreApplication::translate(
+                "Ports", "Press the reset button on your device (%Ln s)", nullptr, seconds));
         },
         timeout, clock);
 }

@@ -2,6 +2,7 @@
 
 #include "http_client.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,14 @@ std::runtime_error failure(const QString& message) {
 
 std::string download_url(const FirmwareBuild& build) {
     if (!build.url.is_text())
-        throw failure(QStringLiteral("Firmware \"%1\" has no download address").arg(build.name));
+        throw failure(
+            QCoreApplication::translate("Download", "Firmware \"%1\" has no download address")
+                .arg(build.name));
     const QString& text = build.url.text;
     const QUrl parsed(text, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
-        throw failure(QStringLiteral("The download address of \"%1\" is not a valid URL: %2")
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download address of \"%1\" is not a valid URL: %2")
                           .arg(build.name, text));
     return text.toStdString();
 }
@@ -31,7 +35,9 @@ std::string download_url(const FirmwareBuild& build) {
 // The digest to check the file against; empty when there is none.
 QString expected_digest(const FirmwareBuild& build) {
     if (build.sha256.given == EntryText::Given::NotText)
-        throw failure(QStringLiteral("The SHA-256 digest of \"%1\" is not text").arg(build.name));
+        throw failure(
+            QCoreApplication::translate("Download", "The SHA-256 digest of \"%1\" is not text")
+                .arg(build.name));
     return build.sha256.text;
 }
 
@@ -50,8 +56,9 @@ class FirmwareWriter {
         // file, may not exist yet.
         QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw failure(QStringLiteral("Could not create the firmware file %1: %2")
-                              .arg(file_.fileName(), file_.errorString()));
+            throw failure(
+                QCoreApplication::translate("Download", "Could not create the firmware file %1: %2")
+                    .arg(file_.fileName(), file_.errorString()));
         piece_.reserve(PIECE_SIZE);
     }
 
@@ -76,8 +83,9 @@ class FirmwareWriter {
 
   private:
     [[nodiscard]] std::runtime_error write_failure() const {
-        return failure(QStringLiteral("Could not write the firmware file %1: %2")
-                           .arg(file_.fileName(), file_.errorString()));
+        return failure(
+            QCoreApplication::translate("Download", "Could not write the firmware file %1: %2")
+                .arg(file_.fileName(), file_.errorString()));
     }
 
     void write_piece() {
@@ -96,7 +104,8 @@ class FirmwareWriter {
         if (percent == shown_)
             return;
         shown_ = percent;
-        progress_.percent(percent, QStringLiteral("Downloading %1%").arg(percent));
+        progress_.percent(percent,
+                          QCoreApplication::translate("Download", "Downloading %L1%").arg(percent));
     }
 
     const Progress& progress_;
@@ -117,7 +126,8 @@ qint64 parse_content_length(const std::optional<std::string>& value) {
     const char* end = begin + value->size();
     const auto [stop, error] = std::from_chars(begin, end, length);
     if (value->empty() || error != std::errc() || stop != end || length < 0)
-        throw failure(QStringLiteral("The server sent an invalid content-length: \"%1\"")
+        throw failure(QCoreApplication::translate(
+                          "Download", "The server sent an invalid content-length: \"%1\"")
                           .arg(QString::fromStdString(*value)));
     return length;
 }
@@ -131,8 +141,9 @@ int download_percent(qint64 downloaded, qint64 total) {
 bool verify_firmware(const QString& path, const QString& expected_hash) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
-                          .arg(path, file.errorString()));
+        throw failure(
+            QCoreApplication::translate("Download", "Could not read the firmware file %1: %2")
+                .arg(path, file.errorString()));
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (;;) {
         const QByteArray block = file.read(PIECE_SIZE);
@@ -141,17 +152,20 @@ bool verify_firmware(const QString& path, const QString& expected_hash) {
         digest.addData(block);
     }
     if (file.error() != QFileDevice::NoError)
-        throw failure(QStringLiteral("Could not read the firmware file %1: %2")
-                          .arg(path, file.errorString()));
+        throw failure(
+            QCoreApplication::translate("Download", "Could not read the firmware file %1: %2")
+                .arg(path, file.errorString()));
     return QString::fromLatin1(digest.result().toHex()) == expected_hash.toLower();
 }
 
 const FirmwareBuild& chosen_entry(const std::vector<FirmwareBuild>& builds, const QString& name) {
     if (name.isEmpty())
-        throw failure(QStringLiteral("No firmware is selected"));
+        throw failure(QCoreApplication::translate("Download", "No firmware is selected"));
     const auto build = std::ranges::find(builds, name, &FirmwareBuild::name);
     if (build == builds.end())
-        throw failure(QStringLiteral("Firmware \"%1\" is not in the catalogue").arg(name));
+        throw failure(
+            QCoreApplication::translate("Download", "Firmware \"%1\" is not in the catalogue")
+                .arg(name));
     return *build;
 }
 
@@ -160,9 +174,9 @@ namespace {
 void check_digest(const QString& hex_file, const QString& digest, const Progress& progress) {
     if (digest.isEmpty())
         return;
-    progress.log(QStringLiteral("Verifying firmware..."));
+    progress.log(QCoreApplication::translate("Download", "Verifying firmware..."));
     if (!verify_firmware(hex_file, digest))
-        throw failure(QStringLiteral("Firmware verification failed"));
+        throw failure(QCoreApplication::translate("Download", "Firmware verification failed"));
 }
 
 } // namespace
@@ -176,11 +190,12 @@ void download_firmware(const FirmwareBuild& build, const QString& hex_file,
                               .stall_timeout = options.stall_timeout};
     const QString digest = expected_digest(build);
 
-    progress.log(QStringLiteral("Downloading firmware..."));
+    progress.log(QCoreApplication::translate("Download", "Downloading firmware..."));
     if (hex_file.isEmpty())
-        throw failure(QStringLiteral("There is no folder for the firmware file: the program's "
-                                     "own folder may not be written to, and the system names no "
-                                     "cache folder for this user."));
+        throw failure(QCoreApplication::translate(
+            "Download", "There is no folder for the firmware file: the program's "
+                        "own folder may not be written to, and the system names no "
+                        "cache folder for this user."));
     FirmwareWriter writer(progress, hex_file);
     http_get(
         request,

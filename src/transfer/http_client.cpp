@@ -2,6 +2,7 @@
 
 #include "proxy.h"
 
+#include <QCoreApplication>
 #include <curl/curl.h>
 #include <curl/header.h>
 #include <exception>
@@ -29,6 +30,11 @@ struct Transfer {
     bool headers_delivered = false;
     std::exception_ptr failure; // thrown by a handler, rethrown after curl returns
 };
+
+// A failure in the user's language; curl's own words stay as curl gives them.
+std::runtime_error failure(const QString& message) {
+    return std::runtime_error(message.toStdString());
+}
 
 void deliver_headers(Transfer& transfer) {
     if (transfer.headers_delivered)
@@ -58,8 +64,8 @@ size_t on_body_piece(char* data, size_t size, size_t count, void* user) {
 template <typename T> void set_option(CURL* curl, CURLoption option, T value) {
     const CURLcode code = curl_easy_setopt(curl, option, value);
     if (code != CURLE_OK)
-        throw std::runtime_error(std::string("Could not set up the request: ") +
-                                 curl_easy_strerror(code));
+        throw failure(QCoreApplication::translate("HttpClient", "Could not set up the request: %1")
+                          .arg(QString::fromUtf8(curl_easy_strerror(code))));
 }
 
 void set_security(CURL* curl, const HttpRequest& request) {
@@ -74,8 +80,9 @@ void set_security(CURL* curl, const HttpRequest& request) {
         const CURLcode code =
             curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
         if (code != CURLE_OK && code != CURLE_NOT_BUILT_IN)
-            throw std::runtime_error(std::string("Could not set up the request: ") +
-                                     curl_easy_strerror(code));
+            throw failure(
+                QCoreApplication::translate("HttpClient", "Could not set up the request: %1")
+                    .arg(QString::fromUtf8(curl_easy_strerror(code))));
     }
     // Schannel (Windows) checks revocation strictly: where a network blocks
     // the revocation servers, or an authority publishes none, every request
@@ -112,13 +119,17 @@ void set_request(CURL* curl, const HttpRequest& request, Transfer& transfer, cha
 
 // curl's own words for this ("CONNECT tunnel failed, response 407") leave
 // the user guessing what to do.
-std::string proxy_refusal(long status) {
-    const std::string code = " (HTTP " + std::to_string(status) + ")";
-    if (status == 407)
-        return "The proxy server asks for a user name and password" + code +
-               ". Give them in the https_proxy setting (http://user:password@proxy:port), "
-               "or ask the network's administrator to let this program through.";
-    return "The proxy server refused the connection" + code + ".";
+std::runtime_error proxy_refusal(long status) {
+    const QString text =
+        status == 407
+            ? QCoreApplication::translate(
+                  "HttpClient",
+                  "The proxy server asks for a user name and password (HTTP %1). Give them in "
+                  "the https_proxy setting (http://user:password@proxy:port), or ask the "
+                  "network's administrator to let this program through.")
+            : QCoreApplication::translate("HttpClient",
+                                          "The proxy server refused the connection (HTTP %1).");
+    return failure(text.arg(status));
 }
 
 // What a transfer that curl ended with `code` failed with.
@@ -126,7 +137,7 @@ std::string proxy_refusal(long status) {
     long proxy_status = 0;
     curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
     if (proxy_status >= 300)
-        throw std::runtime_error(proxy_refusal(proxy_status));
+        throw proxy_refusal(proxy_status);
     throw std::runtime_error(error_text[0] != '\0' ? error_text : curl_easy_strerror(code));
 }
 
@@ -139,12 +150,14 @@ class Exchange {
         : transfer_{curl_.get(), std::move(on_headers), std::move(on_piece), false, nullptr} {
         try {
             if (!curl_ || !multi_)
-                throw std::runtime_error("Could not start a network request");
+                throw failure(
+                    QCoreApplication::translate("HttpClient", "Could not start a network request"));
             set_request(curl_.get(), request, transfer_, error_text_);
             const CURLMcode code = curl_multi_add_handle(multi_.get(), curl_.get());
             if (code != CURLM_OK)
-                throw std::runtime_error(std::string("Could not start a network request: ") +
-                                         curl_multi_strerror(code));
+                throw failure(QCoreApplication::translate("HttpClient",
+                                                          "Could not start a network request: %1")
+                                  .arg(QString::fromUtf8(curl_multi_strerror(code))));
             added_ = true;
         } catch (...) {
             failure_ = std::current_exception();

@@ -5,6 +5,7 @@
 #include "window/outcome_box.h"
 #include "window_progress.h"
 
+#include <QCoreApplication>
 #include <system_error>
 
 namespace {
@@ -18,8 +19,8 @@ BoxChoice show_box(WorkerLink& link, QMessageBox::Icon icon, const QString& titl
 
 BoxChoice report_failure(WorkerLink& link, const char* message, const QString& details = {},
                          bool recoverable = false) {
-    log(link, QStringLiteral("Error"));
-    return show_box(link, QMessageBox::Critical, QStringLiteral("Error"),
+    log(link, QCoreApplication::translate("Update", "Error"));
+    return show_box(link, QMessageBox::Critical, QCoreApplication::translate("Update", "Error"),
                     QString::fromUtf8(message), details, recoverable);
 }
 
@@ -31,28 +32,28 @@ QString enter_bootloader(UpdateContext& c, WorkerLink& link) {
     const std::vector<PortInfo> listed = c.ports.list();
     const std::optional<PortInfo> device = find_device_port(listed);
     if (!device)
-        throw DetailedFailure(QStringLiteral("Device not detected"), no_device_details(listed),
-                              true);
-    log(link, QStringLiteral("Device detected on %1").arg(device->name));
+        throw DetailedFailure(QCoreApplication::translate("Update", "Device not detected"),
+                              no_device_details(listed), true);
+    log(link, QCoreApplication::translate("Update", "Device detected on %1").arg(device->name));
     if (is_bootloader(*device))
         return device->name;
 
     const std::set<QString> old_ports = get_ports(c.ports);
-    log(link, QStringLiteral("Entering bootloader..."));
+    log(link, QCoreApplication::translate("Update", "Entering bootloader..."));
     trigger_bootloader(c.ports, device->name);
     return wait_for_new_port(c.ports, old_ports, c.new_port_limit).value_or(device->name);
 }
 
 void write_firmware(UpdateContext& c, WorkerLink& link, const Progress& progress,
                     const QString& port) {
-    log(link, QStringLiteral("Bootloader on %1").arg(port));
+    log(link, QCoreApplication::translate("Update", "Bootloader on %1").arg(port));
     // A port just listed may not be the user's yet, and avrdude would fail on it.
     wait_until_permitted(c.ports, port);
     flash_device(c.paths, port, progress, c.silence_limit);
     progress.percent(100, {});
-    log(link, QStringLiteral("Update completed"));
-    show_box(link, QMessageBox::Information, QStringLiteral("Success"),
-             QStringLiteral("Firmware updated successfully"));
+    log(link, QCoreApplication::translate("Update", "Update completed"));
+    show_box(link, QMessageBox::Information, QCoreApplication::translate("Update", "Success"),
+             QCoreApplication::translate("Update", "Firmware updated successfully"));
 }
 
 void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress,
@@ -71,8 +72,9 @@ void recover(UpdateContext& c, WorkerLink& link, const Progress& progress,
     check_programmer(c.paths);
     const ResetWait wait = await_reset_button(c.ports, get_ports(c.ports), progress, c.reset_limit);
     if (!wait.port)
-        throw DetailedFailure(QStringLiteral("No device entered its bootloader"),
-                              no_bootloader_details(wait.seen));
+        throw DetailedFailure(
+            QCoreApplication::translate("Update", "No device entered its bootloader"),
+            no_bootloader_details(wait.seen));
     write_firmware(c, link, progress, *wait.port);
 }
 
@@ -126,8 +128,8 @@ void start_update(Updater& updater) {
         updater.worker = std::thread([&updater] { update_task(updater.context); });
         w.update_running = true;
     } catch (const std::system_error& e) { // no thread to be had: say so, stay usable
-        log(w, QStringLiteral("Error"));
-        show_box(w, QMessageBox::Critical, QStringLiteral("Error"),
+        log(w, QCoreApplication::translate("Update", "Error"));
+        show_box(w, QMessageBox::Critical, QCoreApplication::translate("Update", "Error"),
                  QString::fromLocal8Bit(e.what()));
     }
 }

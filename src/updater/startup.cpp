@@ -6,12 +6,13 @@
 #include "window_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <exception>
 #include <stdexcept>
 
 void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
-    log(w, QStringLiteral("Connect your Device"));
+    log(w, QCoreApplication::translate("Startup", "Connect your Device"));
     Catalogue catalogue = parse_catalogue(fetch.body());
     builds = std::move(catalogue.builds);
     create_firmware_tiles(w, builds);
@@ -22,6 +23,7 @@ void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch
 std::unique_ptr<Program> start_program(StartupOptions options) {
     auto program = std::make_unique<Program>();
     Program& p = *program;
+    p.translations = std::make_unique<Translations>();
     p.paths = resource_paths(options.base_dir, user_cache_dir(), options.package_dir);
     // The catalogue's connection is set up while the window is built and
     // shown; its answer is awaited once "Connect your Device" is on screen.
@@ -38,7 +40,7 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     try {
         load_firmware_list(*p.window, p.builds, catalogue);
     } catch (const std::exception&) {
-        log(*p.window, QStringLiteral("Could not load firmware list"));
+        log(*p.window, QCoreApplication::translate("Startup", "Could not load firmware list"));
     }
 
     p.updater =

@@ -1,13 +1,14 @@
-// The program's start-up and its end: works out the resource directory,
-// builds and shows the window, loads the firmware catalogue (its connection
-// set up while the window is built; a failure shows
-// "Could not load firmware list") and wires the update button; destroying
-// the result ends a running update in order.
+// The program's start-up and its end: takes the system's language, works
+// out the resource directory, builds and shows the window, loads the
+// firmware catalogue (its connection set up while the window is built; a
+// failure shows "Could not load firmware list") and wires the update
+// button; destroying the result ends a running update in order.
 #pragma once
 
 #include "common/firmware_build.h"
 #include "common/paths.h"
 #include "device/ports.h"
+#include "language.h"
 #include "transfer/http_client.h"
 #include "update/update.h"
 #include "window/bridge.h"
@@ -31,6 +32,8 @@ struct StartupOptions {
 
 // Its members' constructors throw only std::bad_alloc.
 struct Program { // NOLINT(bugprone-exception-escape)
+    // First, so that every text is translated and stays so to the end.
+    std::unique_ptr<Translations> translations;
     ResourcePaths paths;
     // Written by the catalogue load during start-up; only read after it.
     std::vector<FirmwareBuild> builds;

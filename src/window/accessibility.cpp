@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 
 namespace {
 
@@ -40,7 +41,7 @@ class TileAccessible : public QAccessibleWidget {
     }
     [[nodiscard]] QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction())
-            return {QStringLiteral("Space")};
+            return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 

@@ -18,7 +18,9 @@ struct BoxText {
     QString text;
     QString details; // empty when there is nothing more to show
 };
-BoxText box_text(const QString& message, const QString& details = {});
+// On a low screen the box shows fewer lines: `max_lines`.
+BoxText box_text(const QString& message, const QString& details = {},
+                 qsizetype max_lines = BOX_MAX_LINES);
 
 // Which button dismissed a box; closing it counts as OK.
 enum class BoxChoice { Ok, Recover };

@@ -7,6 +7,7 @@
 #include "window/wrapped_label.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,5 +204,5 @@ void enable_update(Window& w) {
     if (w.update_running)
         return; // the running update enables the button when it ends
     enable_update_btn(w);
-    log(w, QStringLiteral("Ready to update"));
+    log(w, QCoreApplication::translate("UpdaterWindow", "Ready to update"));
 }

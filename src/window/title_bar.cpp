@@ -52,14 +52,15 @@ QWidget* build_title_bar(QWidget* window, QWidget* parent) {
     bar->setFixedHeight(TITLE_BAR_H);
     fill(bar, background);
 
-    auto* title = new QLabel(QStringLiteral("Korvane Firmware Updater"), bar);
+    auto* title =
+        new QLabel(QCoreApplication::translate("UpdaterWindow", "Korvane Firmware Updater"), bar);
     title->setObjectName(QStringLiteral("title_text"));
     title->setFont(ui_font(10, true));
     fill(title, background);
 
     auto* close = new QPushButton(QStringLiteral("✕"), bar);
     close->setObjectName(QStringLiteral("close_btn"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAccessibleName(QCoreApplication::translate("UpdaterWindow", "Close"));
     close->setFlat(true);
     close->setCursor(Qt::ArrowCursor);
     press_on_return(close);

@@ -7,6 +7,7 @@
 #include "theme.h"
 #include "title_bar.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -67,7 +68,7 @@ class Outline : public QWidget {
 QProgressBar* build_progress(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QStringLiteral("progress"));
-    bar->setAccessibleName(QStringLiteral("Update progress"));
+    bar->setAccessibleName(QCoreApplication::translate("UpdaterWindow", "Update progress"));
     // Drawn in the updater's colours on every platform, not the native look.
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     fusion->setParent(bar);
@@ -87,7 +88,7 @@ QLabel* build_status_line(QWidget* parent) {
     // constructor tells assistive tools of it while the line is still a plain
     // label, and Qt keeps the plain label's interface.
     auto* label = new StatusLine(parent);
-    label->setText(QStringLiteral("Select firmware option"));
+    label->setText(QCoreApplication::translate("UpdaterWindow", "Select firmware option"));
     label->setObjectName(QStringLiteral("status_line"));
     label->setTextFormat(Qt::PlainText); // port names and messages are not markup
     fill(label, CONTENT_BG);
@@ -98,7 +99,8 @@ QLabel* build_status_line(QWidget* parent) {
 }
 
 QPushButton* build_update_button(Window& w, QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Update Firmware"), parent);
+    auto* button =
+        new QPushButton(QCoreApplication::translate("UpdaterWindow", "Update Firmware"), parent);
     button->setObjectName(QStringLiteral("update_btn"));
     button->setFont(ui_font(12, true));
     button->setFlat(true);
@@ -193,12 +195,12 @@ void build_main_column(Window& w, const QImage& logo) {
     w.logo = build_logo(logo, w.main_frame);
     if (w.logo)
         place(w.logo, 20, 10);
-    place(
-        make_label(QStringLiteral("Firmware Updater"), ui_font(16, true), CONTENT_BG, w.main_frame),
-        0, 0);
-    place(
-        make_label(QStringLiteral("Select Firmware"), ui_font(11, true), CONTENT_BG, w.main_frame),
-        20, 10);
+    place(make_label(QCoreApplication::translate("UpdaterWindow", "Firmware Updater"),
+                     ui_font(16, true), CONTENT_BG, w.main_frame),
+          0, 0);
+    place(make_label(QCoreApplication::translate("UpdaterWindow", "Select Firmware"),
+                     ui_font(11, true), CONTENT_BG, w.main_frame),
+          20, 10);
     w.tile_scroll = build_tile_area(w, w.main_frame);
     place(w.tile_scroll, 0, 0, {});
     w.progress = build_progress(w.main_frame);
@@ -226,7 +228,7 @@ std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& scree
     w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     QWidget* root = w->root.get();
     root->setObjectName(QStringLiteral("root"));
-    root->setWindowTitle(QStringLiteral("Korvane Firmware Updater"));
+    root->setWindowTitle(QCoreApplication::translate("UpdaterWindow", "Korvane Firmware Updater"));
     const QRect place = window_geometry(screen);
     root->setFixedSize(place.size());
     root->move(place.topLeft());
@@ -246,8 +248,9 @@ std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& scree
     fill(w->main_frame, CONTENT_BG);
     build_main_column(*w, logo);
 
-    auto* footer = make_label(QStringLiteral("Do not disconnect device during update"), ui_font(10),
-                              CONTENT_BG, container);
+    auto* footer = make_label(
+        QCoreApplication::translate("UpdaterWindow", "Do not disconnect device during update"),
+        ui_font(10), CONTENT_BG, container);
     footer->setObjectName(QStringLiteral("footer"));
 
     auto* stack = new QVBoxLayout(container);

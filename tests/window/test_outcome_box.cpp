@@ -4,7 +4,12 @@
 #include "support/window_harness.h"
 #include "window/outcome_box.h"
 
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
 
 Q_DECLARE_METATYPE(BoxChoice)
 
@@ -71,6 +76,66 @@ class TestOutcomeBox : public QObject {
         seen.sort();
         QCOMPARE(seen, buttons);
         QCOMPARE(choice, expected);
+    }
+
+    // avrdude's "not responding" as the box shows it: its last lines as the
+    // message, all of them again under "Show Details…", which the user opens.
+    // The box stays on the screen (offscreen: 800x600) and its details scroll,
+    // in English and in the longest and the widest-glyphed translations.
+    void fits_the_screen_with_its_details_open_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "";
+        QTest::newRow("German") << "de";
+        QTest::newRow("French") << "fr";
+        QTest::newRow("Japanese") << "ja";
+    }
+    void fits_the_screen_with_its_details_open() {
+        QFETCH(QString, language);
+        QTranslator program;
+        QTranslator qt;
+        if (!language.isEmpty()) {
+            QVERIFY(program.load("updater_" + language, ":/i18n"));
+            QVERIFY(
+                qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&program);
+            QCoreApplication::installTranslator(&qt);
+        }
+        QStringList avrdude;
+        for (int i = 0; i < 400; ++i)
+            avrdude << QStringLiteral("avrdude: ser_recv(): programmer is not responding");
+        const auto w = shown_window();
+        QVERIFY(w);
+        QRect free;
+        QRect shown;
+        int scroll_range = -1;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QMessageBox* box = BoxClicker::shown();
+            if (!box)
+                return;
+            auto* details = box->findChild<QTextEdit*>();
+            if (details != nullptr && !details->isVisible()) {
+                for (QAbstractButton* button : box->buttons())
+                    if (box->buttonRole(button) == QMessageBox::ActionRole)
+                        button->click(); // "Show Details…", in the box's language
+                return;
+            }
+            free = box->screen()->availableGeometry();
+            shown = box->frameGeometry();
+            scroll_range = details ? details->verticalScrollBar()->maximum() : -1;
+            box->done(0);
+        });
+        look.start(BOX_LOOK);
+
+        show_box(*w, QMessageBox::Critical, "Error", avrdude.join('\n'), {}, true);
+        QCoreApplication::removeTranslator(&qt);
+        QCoreApplication::removeTranslator(&program);
+        QVERIFY2(free.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+        QVERIFY(scroll_range > 0);
     }
 };
 
