@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>Es gibt keinen Ordner für die Firmware-Datei: In den Ordner des Programms darf nicht geschrieben werden, und das System nennt für diesen Benutzer keinen Cache-Ordner.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Die Download-Adresse von „%1“ ist unverschlüsseltes http, das die Datei unterwegs nicht schützt, und der Katalog nennt keine SHA-256-Prüfsumme, mit der sie sich prüfen ließe: Sie wird nicht heruntergeladen</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Der Download von „%1“ wird von https auf unverschlüsseltes http umgeleitet (%2), das die Datei unterwegs nicht schützt, und der Katalog nennt keine SHA-256-Prüfsumme, mit der sie sich prüfen ließe: Sie wird nicht heruntergeladen</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>Der Server antwortete mit %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>Die Netzwerkanfrage konnte nicht gestartet werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>Zeile %1 ist kein Intel-HEX-Datensatz</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>Zeile %1 ist abgeschnitten oder länger, als ihre Byte-Anzahl angibt</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>Zeile %1 enthält einen Datensatz vom Typ %2, den Firmware für dieses Gerät nicht enthält</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>Zeile %1 hat eine falsche Prüfsumme</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>Zeile %1 folgt auf den Enddatensatz</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>die Datei endet ohne Enddatensatz: Sie ist vielleicht abgeschnitten</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>Die heruntergeladene Datei ist keine Intel-HEX-Firmware: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>Die Firmware ist größer als der 28 KiB große Anwendungsbereich des Geräts: Ihre Daten reichen bis %1, der Bereich bis %2</translation>
     </message>
 </context>
 <context>

@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>No hay ninguna carpeta para el archivo de firmware: no se puede escribir en la carpeta del programa y el sistema no indica ninguna carpeta de caché para este usuario.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>La dirección de descarga de «%1» es http sin cifrar, que no protege el archivo por el camino, y el catálogo no da ningún resumen SHA-256 con el que comprobarlo: no se descarga</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>La descarga de «%1» se redirige de https a http sin cifrar (%2), que no protege el archivo por el camino, y el catálogo no da ningún resumen SHA-256 con el que comprobarlo: no se descarga</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>El servidor respondió %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>No se pudo iniciar una solicitud de red: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>la línea %1 no es un registro Intel HEX</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>la línea %1 está cortada, o es más larga de lo que indica su número de bytes</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la línea %1 contiene un registro de tipo %2, que el firmware para este dispositivo no contiene</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>la línea %1 tiene una suma de comprobación errónea</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>la línea %1 sigue al registro de fin</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>el archivo termina sin registro de fin: puede que esté cortado</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>El archivo descargado no es un firmware Intel HEX: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>El firmware es más grande que la sección de aplicación de 28 KiB del dispositivo: sus datos llegan hasta %1, la sección hasta %2</translation>
     </message>
 </context>
 <context>

@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>Aucun dossier pour le fichier du micrologiciel : le dossier du programme n&apos;est pas accessible en écriture, et le système n&apos;indique aucun dossier de cache pour cet utilisateur.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>L&apos;adresse de téléchargement de « %1 » est en http simple, qui ne protège pas le fichier en chemin, et le catalogue ne donne aucune empreinte SHA-256 pour le vérifier : il n&apos;est pas téléchargé</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Le téléchargement de « %1 » est redirigé de https vers du http simple (%2), qui ne protège pas le fichier en chemin, et le catalogue ne donne aucune empreinte SHA-256 pour le vérifier : il n&apos;est pas téléchargé</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>Le serveur a répondu %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>Impossible de lancer une requête réseau : %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>la ligne %1 n&apos;est pas un enregistrement Intel HEX</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>la ligne %1 est tronquée, ou plus longue que ne l&apos;indique son nombre d&apos;octets</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la ligne %1 contient un enregistrement de type %2, qu&apos;un micrologiciel pour cet appareil ne contient pas</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>la ligne %1 a une somme de contrôle erronée</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>la ligne %1 suit l&apos;enregistrement de fin</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>le fichier se termine sans enregistrement de fin : il est peut-être tronqué</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>Le fichier téléchargé n&apos;est pas un micrologiciel Intel HEX : %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>Le micrologiciel est plus grand que la section d&apos;application de 28 Kio de l&apos;appareil : ses données vont jusqu&apos;à %1, la section jusqu&apos;à %2</translation>
     </message>
 </context>
 <context>

@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>Non c&apos;è una cartella per il file del firmware: non è possibile scrivere nella cartella del programma e il sistema non indica alcuna cartella della cache per questo utente.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>L&apos;indirizzo di download di «%1» è http semplice, che non protegge il file durante il percorso, e il catalogo non fornisce alcuna impronta SHA-256 con cui verificarlo: non viene scaricato</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Il download di «%1» viene reindirizzato da https a http semplice (%2), che non protegge il file durante il percorso, e il catalogo non fornisce alcuna impronta SHA-256 con cui verificarlo: non viene scaricato</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>Il server ha risposto %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>Impossibile avviare una richiesta di rete: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>la riga %1 non è un record Intel HEX</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>la riga %1 è troncata, o più lunga di quanto indichi il suo numero di byte</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la riga %1 contiene un record di tipo %2, che il firmware per questo dispositivo non contiene</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>la riga %1 ha un checksum errato</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>la riga %1 segue il record di fine</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>il file è vuoto</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>il file termina senza record di fine: potrebbe essere troncato</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>Il file scaricato non è un firmware Intel HEX: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>Il firmware è più grande della sezione applicativa di 28 KiB del dispositivo: i suoi dati arrivano a %1, la sezione a %2</translation>
     </message>
 </context>
 <context>

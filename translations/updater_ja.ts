@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>ファームウェア ファイルを置くフォルダーがありません。プログラムのフォルダーには書き込めず、このユーザーのキャッシュ フォルダーもシステムから得られません。</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>「%1」のダウンロード アドレスは暗号化されていない http で、途中でファイルが保護されません。カタログには照合に使う SHA-256 ダイジェストもないため、ダウンロードしません</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>「%1」のダウンロードは https から暗号化されていない http (%2) へリダイレクトされ、途中でファイルが保護されません。カタログには照合に使う SHA-256 ダイジェストもないため、ダウンロードしません</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>サーバーの応答: %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>ネットワーク リクエストを開始できませんでした: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>%1 行目は Intel HEX のレコードではありません</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>%1 行目が途中で切れているか、バイト数の指定より長くなっています</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>%1 行目にはこのデバイス用のファームウェアにはない種類 %2 のレコードがあります</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>%1 行目のチェックサムが正しくありません</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>%1 行目が終了レコードの後にあります</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>ファイルが終了レコードなしで終わっています。途中で切れている可能性があります</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>ダウンロードしたファイルは Intel HEX のファームウェアではありません: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>ファームウェアがデバイスの 28 KiB のアプリケーション領域より大きくなっています。データは %1 まであり、領域は %2 までです</translation>
     </message>
 </context>
 <context>

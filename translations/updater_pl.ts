@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>Brak folderu na plik firmware: do folderu programu nie można zapisywać, a system nie podaje folderu pamięci podręcznej dla tego użytkownika.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Adres pobierania „%1” używa zwykłego http, które nie chroni pliku w drodze, a katalog nie podaje skrótu SHA-256, którym można by go sprawdzić: plik nie zostanie pobrany</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>Pobieranie „%1” jest przekierowywane z https na zwykłe http (%2), które nie chroni pliku w drodze, a katalog nie podaje skrótu SHA-256, którym można by go sprawdzić: plik nie zostanie pobrany</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>Serwer odpowiedział: %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>Nie można rozpocząć żądania sieciowego: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>wiersz %1 nie jest rekordem Intel HEX</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>wiersz %1 jest ucięty albo dłuższy, niż podaje jego liczba bajtów</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>wiersz %1 zawiera rekord typu %2, którego firmware dla tego urządzenia nie zawiera</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>wiersz %1 ma błędną sumę kontrolną</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>wiersz %1 występuje po rekordzie końca</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>plik jest pusty</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>plik kończy się bez rekordu końca: może być ucięty</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>Pobrany plik nie jest firmware w formacie Intel HEX: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>Firmware jest większe niż 28-KiB sekcja aplikacji urządzenia: jego dane sięgają %1, a sekcja %2</translation>
     </message>
 </context>
 <context>

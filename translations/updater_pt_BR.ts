@@ -118,6 +118,18 @@
         <source>There is no folder for the firmware file: the program&apos;s own folder may not be written to, and the system names no cache folder for this user.</source>
         <translation>Não há pasta para o arquivo de firmware: a pasta do programa não aceita gravação, e o sistema não indica nenhuma pasta de cache para este usuário.</translation>
     </message>
+    <message>
+        <source>The download address of &quot;%1&quot; is plain http, which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>O endereço de download de “%1” é http simples, que não protege o arquivo no caminho, e o catálogo não informa nenhum hash SHA-256 para conferi-lo: ele não será baixado</translation>
+    </message>
+    <message>
+        <source>The download of &quot;%1&quot; is redirected from https to plain http (%2), which does not protect the file on its way, and the catalogue gives no SHA-256 digest to check it against: it is not downloaded</source>
+        <translation>O download de “%1” é redirecionado de https para http simples (%2), que não protege o arquivo no caminho, e o catálogo não informa nenhum hash SHA-256 para conferi-lo: ele não será baixado</translation>
+    </message>
+    <message>
+        <source>The server answered %1</source>
+        <translation>O servidor respondeu %1</translation>
+    </message>
 </context>
 <context>
     <name>Flash</name>
@@ -179,6 +191,45 @@
     <message>
         <source>Could not start a network request: %1</source>
         <translation>Não foi possível iniciar uma solicitação de rede: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntelHex</name>
+    <message>
+        <source>line %1 is not an Intel HEX record</source>
+        <translation>a linha %1 não é um registro Intel HEX</translation>
+    </message>
+    <message>
+        <source>line %1 is cut short, or longer than its byte count says</source>
+        <translation>a linha %1 está cortada, ou é mais longa do que indica sua contagem de bytes</translation>
+    </message>
+    <message>
+        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>a linha %1 contém um registro do tipo %2, que o firmware para este dispositivo não contém</translation>
+    </message>
+    <message>
+        <source>line %1 has a wrong checksum</source>
+        <translation>a linha %1 tem uma soma de verificação errada</translation>
+    </message>
+    <message>
+        <source>line %1 follows the end record</source>
+        <translation>a linha %1 vem depois do registro de fim</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>o arquivo está vazio</translation>
+    </message>
+    <message>
+        <source>the file ends without an end record: it may be cut short</source>
+        <translation>o arquivo termina sem registro de fim: ele pode estar cortado</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not Intel HEX firmware: %1</source>
+        <translation>O arquivo baixado não é um firmware Intel HEX: %1</translation>
+    </message>
+    <message>
+        <source>The firmware is larger than the device&apos;s 28 KiB application section: its data runs to %1, the section to %2</source>
+        <translation>O firmware é maior que a seção de aplicação de 28 KiB do dispositivo: seus dados vão até %1, e a seção até %2</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "download.h"
 
 #include "http_client.h"
+#include "http_status.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -39,6 +40,36 @@ QString expected_digest(const FirmwareBuild& build) {
             QCoreApplication::translate("Download", "The SHA-256 digest of \"%1\" is not text")
                 .arg(build.name));
     return build.sha256.text;
+}
+
+// Over plain http the file may be changed on its way; only a digest, which
+// came with the catalogue over verified https, shows that it was not.
+void check_channel(const std::string& url, const QString& digest, const QString& name) {
+    if (digest.isEmpty() && QUrl(QString::fromStdString(url)).scheme() == QLatin1String("http"))
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download address of \"%1\" is plain http, which "
+                                      "does not protect the file on its way, and the catalogue "
+                                      "gives no SHA-256 digest to check it against: it is not "
+                                      "downloaded")
+                          .arg(name));
+}
+
+// http_get, saying why a redirect from https down to http is not followed.
+void get_firmware(const HttpRequest& request, const QString& name,
+                  const HttpHeadersHandler& on_headers, const HttpPieceHandler& on_piece) {
+    try {
+        http_get(request, on_headers, on_piece);
+    } catch (const RedirectRefused& e) {
+        const QString target = QString::fromStdString(e.target);
+        if (QUrl(target).scheme() != QLatin1String("http"))
+            throw;
+        throw failure(QCoreApplication::translate(
+                          "Download", "The download of \"%1\" is redirected from https to plain "
+                                      "http (%2), which does not protect the file on its way, "
+                                      "and the catalogue gives no SHA-256 digest to check it "
+                                      "against: it is not downloaded")
+                          .arg(name, target));
+    }
 }
 
 // The firmware file as it fills: pieces of PIECE_SIZE bytes, each counted
@@ -183,12 +214,13 @@ void check_digest(const QString& hex_file, const QString& digest, const Progress
 
 void download_firmware(const FirmwareBuild& build, const QString& hex_file,
                        const Progress& progress, const DownloadOptions& options) {
+    const QString digest = expected_digest(build);
     const HttpRequest request{.url = download_url(build),
-                              .protocols = "http,https",
+                              .protocols = digest.isEmpty() ? "https" : "http,https",
                               .ca_bundle = options.ca_bundle,
                               .connect_timeout = options.connect_timeout,
                               .stall_timeout = options.stall_timeout};
-    const QString digest = expected_digest(build);
+    check_channel(request.url, digest, build.name);
 
     progress.log(QCoreApplication::translate("Download", "Downloading firmware..."));
     if (hex_file.isEmpty())
@@ -197,13 +229,19 @@ void download_firmware(const FirmwareBuild& build, const QString& hex_file,
                         "own folder may not be written to, and the system names no "
                         "cache folder for this user."));
     FirmwareWriter writer(progress, hex_file);
-    http_get(
-        request,
+    long status = 0;
+    get_firmware(
+        request, build.name,
         [&](const HttpHeaders& headers) {
+            status = headers.status;
             writer.start(parse_content_length(headers.find("content-length")));
         },
         [&](std::string_view piece) { writer.add(piece); });
     writer.finish();
+    // The body stays stored; an error page is no firmware, whatever its digest.
+    if (!http_success(status))
+        throw failure(QCoreApplication::translate("Download", "The server answered %1")
+                          .arg(QString::fromStdString(http_status_text(status))));
     check_digest(hex_file, digest, progress);
 }
 

@@ -11,10 +11,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 inline constexpr long HTTP_MAX_REDIRECTS = 10;
+
+// The longest that HttpFetch::body() waits for the network before it calls
+// its caller's `between_waits` again.
+inline constexpr std::chrono::milliseconds HTTP_FETCH_STEP{30};
 
 struct HttpRequest {
     std::string url;
@@ -53,13 +59,21 @@ struct HttpHeaders {
     [[nodiscard]] std::optional<std::string> find(std::string_view name) const;
 };
 
+// A redirect to an address whose scheme the request does not allow.
+struct RedirectRefused : std::runtime_error {
+    RedirectRefused(const std::string& message, std::string target)
+        : std::runtime_error(message), target(std::move(target)) {}
+    std::string target; // where it led
+};
+
 using HttpHeadersHandler = std::function<void(const HttpHeaders&)>;
 using HttpPieceHandler = std::function<void(std::string_view)>;
 
 // Sends the GET and returns when the body has been received. `on_headers` is
 // called once, before the first piece (also for an empty body); `on_piece`
 // for each non-empty piece as it arrives. The status is not examined. An
-// exception thrown by a handler aborts the transfer and propagates.
+// exception thrown by a handler aborts the transfer and propagates. A
+// redirect to a scheme not in `protocols` throws RedirectRefused.
 void http_get(const HttpRequest& request, const HttpHeadersHandler& on_headers,
               const HttpPieceHandler& on_piece);
 
@@ -72,6 +86,11 @@ std::string http_get_body(const HttpRequest& request, std::size_t max_bytes);
 // and body() waits for the rest and returns what http_get_body would. Any
 // failure, from the first step on, is thrown by body(), as http_get_body
 // would throw it. The time limits run from the start.
+//
+// A caller whose thread must not stop for the whole wait (the UI thread,
+// which the window system expects to answer) sets `between_waits`: body()
+// then waits in steps of at most HTTP_FETCH_STEP and calls it after each.
+// Whatever it throws abandons the transfer and leaves body().
 class HttpFetch {
   public:
     HttpFetch(const HttpRequest& request, std::size_t max_bytes);
@@ -83,6 +102,7 @@ class HttpFetch {
 
     void advance() noexcept;
     std::string body(); // once
+    void set_between_waits(std::function<void()> between_waits);
 
   private:
     struct Steps;

@@ -2,6 +2,7 @@
 
 #include "device/diagnosis.h"
 #include "device/flash.h"
+#include "device/intel_hex.h"
 #include "window/outcome_box.h"
 #include "window_progress.h"
 
@@ -59,7 +60,9 @@ void write_firmware(UpdateContext& c, WorkerLink& link, const Progress& progress
 void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress,
                const FirmwareBuild& build) {
     download_firmware(build, c.paths.HEX_FILE, progress, c.download);
-    // Before the touch: a missing avrdude would leave the device in its bootloader.
+    // Before the touch: a file that is not firmware for the device, or a
+    // missing avrdude, would leave the device in its bootloader.
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     write_firmware(c, link, progress, enter_bootloader(c, link));
 }
@@ -69,6 +72,7 @@ void run_steps(UpdateContext& c, WorkerLink& link, const Progress& progress,
 void recover(UpdateContext& c, WorkerLink& link, const Progress& progress,
              const FirmwareBuild& build) {
     verify_downloaded(build, c.paths.HEX_FILE, progress);
+    check_firmware_file(c.paths.HEX_FILE);
     check_programmer(c.paths);
     const ResetWait wait = await_reset_button(c.ports, get_ports(c.ports), progress, c.reset_limit);
     if (!wait.port)

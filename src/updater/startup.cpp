@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "catalogue/catalogue.h"
+#include "startup_wait.h"
 #include "window/status.h"
 #include "window/tiles.h"
 #include "window_icon.h"
@@ -38,7 +39,14 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
     catalogue.advance();
 
     try {
+        const StartupWait waiting(*p.window->root);
+        catalogue.set_between_waits([&waiting] { waiting.handle_events(); });
         load_firmware_list(*p.window, p.builds, catalogue);
+    } catch (const WindowClosed&) {
+        // Closed while the catalogue was awaited: the event loop ends as
+        // soon as it starts, as it would have had it been running.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return program;
     } catch (const std::exception&) {
         log(*p.window, QCoreApplication::translate("Startup", "Could not load firmware list"));
     }

@@ -59,6 +59,10 @@ void Simulator::press_reset() {
     process.waitForBytesWritten();
 }
 
+QStringList Simulator::port_log() const {
+    return QString::fromUtf8(read_file(dir.filePath("ports.log"))).split('\n', Qt::SkipEmptyParts);
+}
+
 QStringList Simulator::other_device_log() const {
     return QString::fromUtf8(read_file(dir.filePath("other-device.log")))
         .split('\n', Qt::SkipEmptyParts);

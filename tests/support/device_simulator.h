@@ -29,6 +29,9 @@ struct Simulator {
     [[nodiscard]] QByteArray flash() const;
     // A press of the board's reset button.
     void press_reset();
+    // Each open of a port that the simulator saw and each touch, one line
+    // each ("ttyACM0 opened", "ttyACM0 touched").
+    [[nodiscard]] QStringList port_log() const;
     // With the fault other-device: each open of the other board's port and
     // each bit rate set on it, one line each.
     [[nodiscard]] QStringList other_device_log() const;

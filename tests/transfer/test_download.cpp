@@ -4,6 +4,7 @@
 #include "support/recording_progress.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
+#include "transfer/http_status.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,15 +202,102 @@ class TestDownload : public QObject {
         QCOMPARE(h.stored(), body_of(5000));
     }
 
-    void error_page_is_stored_then_fails_verification() {
+    // An answer that is not a success is stored, and named, with a digest or
+    // without: an error page is no firmware, and "verification failed"
+    // would hide why.
+    void error_page_is_stored_and_its_status_named_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("digest"); // another body's, in the catalogue
+        QTest::addColumn<QString>("error");
+        QTest::newRow("404, no digest") << 404 << false << "The server answered 404 Not Found";
+        QTest::newRow("404, digest") << 404 << true << "The server answered 404 Not Found";
+        QTest::newRow("503") << 503 << false << "The server answered 503 Service Unavailable";
+        QTest::newRow("a status without a phrase") << 599 << false << "The server answered 599";
+        QTest::newRow("a redirect without its address")
+            << 302 << false << "The server answered 302 Found";
+        QTest::newRow("203: a success") << 203 << false << QString();
+    }
+    void error_page_is_stored_and_its_status_named() {
+        QFETCH(int, status);
+        QFETCH(bool, digest);
+        QFETCH(QString, error);
         const std::string page = "<html><body>Not Found</body></html>";
-        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"status", 404}, {"body", page}}}});
+        server_->set_routes(nlohmann::json{{"/fw.hex", {{"status", status}, {"body", page}}}});
+        Harness h(*server_);
+        const std::optional<QString> expected =
+            digest ? std::optional(sha256(body_of(10))) : std::nullopt;
+        QCOMPARE(h.download(catalogue_with(server_->url("/fw.hex"), expected), "Build"), error);
+        QCOMPARE(h.stored(), page);
+        QVERIFY(!h.shown.texts.contains("Verifying firmware..."));
+    }
+
+    // Over plain http only with the catalogue's digest, which came over
+    // verified https: without one the file is not downloaded at all.
+    void plain_http_only_with_a_digest_data() {
+        QTest::addColumn<QString>(
+            "start"); // "http": the address is plain; "redirect": https, redirected to http
+        QTest::addColumn<QString>("digest");   // "none", "empty" or "good"
+        QTest::addColumn<QString>("error");    // how it starts; empty: downloaded
+        QTest::addColumn<QStringList>("seen"); // the requests, as "listener path"
+        const QString plain = "The download address of \"Build\" is plain http, which does not "
+                              "protect the file on its way, and the catalogue gives no SHA-256 "
+                              "digest to check it against: it is not downloaded";
+        const QString redirected = "The download of \"Build\" is redirected from https to plain "
+                                   "http (http://127.0.0.1:";
+        QTest::newRow("http, no digest") << "http"
+                                         << "none" << plain << QStringList();
+        QTest::newRow("http, empty digest") << "http"
+                                            << "empty" << plain << QStringList();
+        QTest::newRow("https to http, no digest")
+            << "redirect"
+            << "none" << redirected << QStringList{"https /down.hex"};
+        QTest::newRow("http, digest") << "http"
+                                      << "good" << QString() << QStringList{"http /fw.hex"};
+        QTest::newRow("https to http, digest")
+            << "redirect"
+            << "good" << QString() << QStringList{"https /down.hex", "http /fw.hex"};
+    }
+    void plain_http_only_with_a_digest() {
+        QFETCH(QString, start);
+        QFETCH(QString, digest);
+        QFETCH(QString, error);
+        QFETCH(QStringList, seen);
+        HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(3000)}}},
+                                           {"/down.hex", {{"redirect_to", "{http}/fw.hex"}}}});
         Harness h(server);
-        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex"), sha256(body_of(10))), "Build"),
-                 QStringLiteral("Firmware verification failed"));
-        QCOMPARE(h.stored(), page);
-        QCOMPARE(h.download(catalogue_with(server.url("/fw.hex")), "Build"), QString());
-        QCOMPARE(h.stored(), page);
+        const std::string url =
+            start == "http" ? server.url("/fw.hex", "http") : server.url("/down.hex");
+        const std::optional<QString> given = digest == "none" ? std::nullopt
+                                             : digest == "empty"
+                                                 ? std::optional(QString(""))
+                                                 : std::optional(sha256(body_of(3000)));
+
+        const QString message = h.download(catalogue_with(url, given), "Build");
+        QVERIFY2(error.isEmpty() ? message.isEmpty() : message.startsWith(error),
+                 qPrintable(message));
+        QStringList requests;
+        for (const auto& request : server.requests())
+            requests << QString::fromStdString(request.at("listener").get<std::string>() + " " +
+                                               request.at("path").get<std::string>());
+        QCOMPARE(requests, seen);
+        QCOMPARE(h.stored(), error.isEmpty() ? body_of(3000) : std::string("<missing>"));
+        if (!error.isEmpty())
+            QVERIFY(!h.shown.percents.contains(0)); // the download never started
+    }
+
+    void status_texts_data() {
+        QTest::addColumn<long>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("200") << 200L << "200 OK";
+        QTest::newRow("404") << 404L << "404 Not Found";
+        QTest::newRow("407") << 407L << "407 Proxy Authentication Required";
+        QTest::newRow("500") << 500L << "500 Internal Server Error";
+        QTest::newRow("unknown") << 499L << "499";
+    }
+    void status_texts() {
+        QFETCH(long, status);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(http_status_text(status)), text);
     }
 
     void redirect_is_followed() {

@@ -47,6 +47,9 @@ EXCEPTIONS = [
      "the catalogue's failures: never shown, the start-up shows \"Could not load firmware list\""),
     ("src/transfer/http_client.cpp", r"^The response is larger than ",
      "only the catalogue's fetch has a limit: never shown, as above"),
+    ("src/transfer/http_status.cpp", r"",
+     "HTTP's standard reason phrases, which name a status (\"404 Not Found\") as every "
+     "server and every reference gives it"),
     ("src/device/ansi_path_win32.cpp", r"",
      "Win32 code free of Qt, built bare with mingw: a path that the ANSI code page cannot "
      "spell, on a drive without short names, is told in English"),

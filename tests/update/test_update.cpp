@@ -2,6 +2,7 @@
 // shown window, the download from a local HTTPS server, the simulated device
 // found, touched and programmed by the real avrdude, and the outcome box
 // dismissed by its button.
+#include "support/hex_text.h"
 #include "transfer/http_client.h"
 #include "update_harness.h"
 #include "window/tiles.h"
@@ -313,6 +314,85 @@ class TestUpdate : public QObject {
         QCOMPARE(h.port_use.lists.load(), 0);
         QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
         QVERIFY(sim.flash().isEmpty()); // no programming session
+    }
+
+    // A file that is not firmware for the device ends the update before any
+    // port is listed or opened, and stays stored.
+    void bad_firmware_leaves_the_device_alone_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("digest"); // the body's own, in the catalogue
+        QTest::addColumn<QString>("error");
+        QTest::newRow("404 page without a digest")
+            << QByteArray("<html><body>Not Found</body></html>") << 404 << false
+            << "The server answered 404 Not Found";
+        QTest::newRow("a HEX 2 KiB too large")
+            << hex_file(QByteArray(30 * 1024, char(0x5A))) << 200 << true
+            << "The firmware is larger than the device's 28 KiB application section: its data "
+               "runs to 0x77FF, the section to 0x6FFF";
+        QTest::newRow("a HEX cut short")
+            << firmware_hex().left(firmware_hex().size() / 2) << 200 << false
+            << "The downloaded file is not Intel HEX firmware";
+    }
+    void bad_firmware_leaves_the_device_alone() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, digest);
+        QFETCH(QString, error);
+        HttpsFixture& server = *server_;
+        write_file(QString::fromStdString(server.file_path("bad.hex")), body);
+        server.set_routes(
+            {{"/firmware.hex", {{"status", status}, {"body_file", server.file_path("bad.hex")}}}});
+        Simulator sim;
+        QVERIFY(sim.ready());
+        const Resources res;
+        Harness h(catalogue_for(server, digest ? sha256(body) : QString()), sim.ports(), res.paths,
+                  server);
+        h.choose(BUILD);
+
+        h.press();
+        QVERIFY(h.ended());
+        QCOMPARE(h.shown.texts.first(), "Downloading firmware...");
+        QStringList after_download;
+        for (const QString& text : h.shown.texts)
+            if (!text.startsWith("Downloading "))
+                after_download << text;
+        QCOMPARE(after_download,
+                 digest ? QStringList({"Verifying firmware...", "Error"}) : QStringList({"Error"}));
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes.first().title, "Error");
+        QVERIFY2(h.boxes.boxes.first().text.startsWith(error),
+                 qPrintable(h.boxes.boxes.first().text));
+        QVERIFY(h.w->update_btn->isEnabled());
+        QCOMPARE(read_file(res.paths.HEX_FILE), body);
+        // Not looked for, never opened, and still running its own firmware.
+        QCOMPARE(h.port_use.lists.load(), 0);
+        QCOMPARE(sim.port_log(), QStringList());
+        QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
+        QVERIFY(sim.flash().isEmpty());
+    }
+
+    // The largest firmware the application section holds is written whole.
+    void firmware_of_exactly_28_kib_is_written() {
+        QByteArray image;
+        for (int i = 0; i < 28 * 1024; ++i)
+            image.append(char(i * 7 % 251));
+        HttpsFixture& server = *server_;
+        write_file(QString::fromStdString(server.file_path("full.hex")), hex_file(image));
+        server.set_routes({{"/firmware.hex", {{"body_file", server.file_path("full.hex")}}}});
+        Simulator sim;
+        QVERIFY(sim.ready());
+        const Resources res;
+        Harness h(catalogue_for(server, sha256(hex_file(image))), sim.ports(), res.paths, server,
+                  SHORT_PORT_LIMIT);
+        h.choose(BUILD);
+
+        h.press();
+        QVERIFY(h.ended());
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes.first().text, "Firmware updated successfully");
+        QVERIFY(sim.flash() == flashed(image));
+        QVERIFY(sim.port_log().contains("ttyACM0 touched"));
     }
 
     // The box shows the failure's message as it is, also when a catalogue

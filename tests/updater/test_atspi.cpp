@@ -16,6 +16,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,6 +35,24 @@ const QString ACTION = QStringLiteral("org.a11y.atspi.Action");
 const QString EVENT_OBJECT = QStringLiteral("org.a11y.atspi.Event.Object");
 const QString ROOT_PATH = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QStringList BUILDS{"Korvane Blink 2.0", "Korvane Blink 2.1"};
+
+// The names as a German user's screen reader reads them, for the run with
+// LANGUAGE=de; the catalogue's texts stay as they come.
+const QHash<QString, QString> GERMAN = {
+    {"Korvane Firmware Updater", "Korvane Firmware-Updater"},
+    {"Close", "Schließen"},
+    {"Update Firmware", "Firmware aktualisieren"},
+    {"Update progress", "Fortschritt des Updates"},
+    {"Connect your Device", "Schließen Sie Ihr Gerät an"},
+    {"Ready to update", "Bereit zum Update"},
+};
+
+// What the program says in the language that this run gives it.
+QString said(const QString& english) {
+    if (qEnvironmentVariable("LANGUAGE") == QLatin1String("de"))
+        return GERMAN.value(english, QStringLiteral("(no German for \"%1\")").arg(english));
+    return english;
+}
 
 // AT-SPI's state numbers (AtspiStateType).
 enum AtspiState : uint {
@@ -303,8 +322,7 @@ class TestAtspi : public QObject {
 
     void the_program_is_named() {
         QCOMPARE(property(app_, QStringLiteral("Name")).toString(), QStringLiteral("updater"));
-        QCOMPARE(with(QStringLiteral("frame"), QStringLiteral("Korvane Firmware Updater")).size(),
-                 1);
+        QCOMPARE(with(QStringLiteral("frame"), said("Korvane Firmware Updater")).size(), 1);
     }
 
     // Each tile a radio button with its name and description, none checked yet.
@@ -325,14 +343,10 @@ class TestAtspi : public QObject {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("sensitive");
-        QTest::newRow("close button") << "push button"
-                                      << "Close" << true;
-        QTest::newRow("update button") << "push button"
-                                       << "Update Firmware" << false;
-        QTest::newRow("progress bar") << "progress bar"
-                                      << "Update progress" << true;
-        QTest::newRow("status line") << "status bar"
-                                     << "Connect your Device" << true;
+        QTest::newRow("close button") << "push button" << said("Close") << true;
+        QTest::newRow("update button") << "push button" << said("Update Firmware") << false;
+        QTest::newRow("progress bar") << "progress bar" << said("Update progress") << true;
+        QTest::newRow("status line") << "status bar" << said("Connect your Device") << true;
     }
     void the_other_elements() {
         QFETCH(QString, role);
@@ -355,7 +369,7 @@ class TestAtspi : public QObject {
             QSKIP("no xdotool to activate the window with");
         QCOMPARE(
             QProcess::execute(xdotool, {QStringLiteral("search"), QStringLiteral("--name"),
-                                        QStringLiteral("^Korvane Firmware Updater$"),
+                                        "^" + said("Korvane Firmware Updater") + "$",
                                         QStringLiteral("windowfocus"), QStringLiteral("--sync")}),
             0);
         const auto focused = [this] {
@@ -382,12 +396,11 @@ class TestAtspi : public QObject {
         // Qt's name change names the object; the screen reader reads its new name.
         QTRY_VERIFY_WITH_TIMEOUT(
             heard_.got({status.ref.path, "PropertyChange", "accessible-name", 0}), EVENT_MS);
-        QCOMPARE(read(status.ref).name, QStringLiteral("Ready to update"));
+        QCOMPARE(read(status.ref).name, said("Ready to update"));
         QVERIFY(read(tiles[1].ref).has(CHECKED));
         QVERIFY(!read(tiles[0].ref).has(CHECKED));
-        QVERIFY(with(QStringLiteral("push button"), QStringLiteral("Update Firmware"))
-                    .value(0)
-                    .has(SENSITIVE));
+        QVERIFY(
+            with(QStringLiteral("push button"), said("Update Firmware")).value(0).has(SENSITIVE));
 
         heard_.events.clear();
         QVERIFY(press(tiles[0].ref));
@@ -401,7 +414,7 @@ class TestAtspi : public QObject {
 
     // Last: the program ends as from the mouse.
     void the_close_button_closes() {
-        const Node close = with(QStringLiteral("push button"), QStringLiteral("Close")).value(0);
+        const Node close = with(QStringLiteral("push button"), said("Close")).value(0);
         QVERIFY(press(close.ref));
         QVERIFY(program_.waitForFinished(EVENT_MS));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);

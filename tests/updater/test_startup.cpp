@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -54,6 +58,51 @@ class PaintedStatus : public QObject {
         return false;
     }
 };
+
+// Runs `step` at each pass of the UI thread through its events from the
+// third on, until it returns true. Only the wait for the catalogue passes
+// through them more than once before the start-up ends, so `step` runs
+// during that wait or, where the wait takes no events, not before its end.
+class DuringTheWait : public QObject {
+  public:
+    explicit DuringTheWait(std::function<bool()> step) : step_(std::move(step)) {
+        // Each pass fires a timer at most once, however long it is overdue.
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++passes_ >= 3 && step_())
+                timer_.stop();
+        });
+        timer_.start(1);
+    }
+    [[nodiscard]] bool done() const { return !timer_.isActive(); }
+
+  private:
+    std::function<bool()> step_;
+    QTimer timer_;
+    int passes_ = 0;
+};
+
+// The updater's window, once it is shown.
+QWidget* shown_root() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "root" && widget->isVisible())
+            return widget;
+    qFatal("the window is not shown");
+}
+
+qsizetype tile_count(const Window& w) {
+    return w.firmware_frame->findChildren<QWidget*>("tile").size();
+}
+
+// Presses and releases the left button at `at` in the window, queued as the
+// window system delivers a click, not handed to Qt at once.
+void queue_click(QWidget& window, QPoint at) {
+    QWindow* handle = window.windowHandle();
+    const QPointF global = window.mapToGlobal(QPointF(at));
+    QWindowSystemInterface::handleMouseEvent(handle, QPointF(at), global, Qt::LeftButton,
+                                             Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(handle, QPointF(at), global, Qt::NoButton,
+                                             Qt::LeftButton, QEvent::MouseButtonRelease);
+}
 
 } // namespace
 
@@ -218,6 +267,97 @@ class TestStartup : public QObject {
             QCOMPARE(painted.seen.size(), 2);
             QCOMPARE(painted.seen[1].first, "Could not load firmware list");
         }
+    }
+
+    // A catalogue held by the server until the test lets it go: the window
+    // waits for it as for a slow server, and the test acts in that wait.
+    std::string held_catalogue() const {
+        const std::string hold = server_->file_path("hold");
+        QFile file(QString::fromStdString(hold));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot create %s", hold.c_str());
+        server_->set_routes(
+            {{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}, {"held_while", hold}}}});
+        return hold;
+    }
+    static void let_go(const std::string& hold) { QFile::remove(QString::fromStdString(hold)); }
+
+    // The window keeps drawing while the catalogue is awaited: a text set
+    // then is painted then, before any tile.
+    void the_window_paints_during_the_wait() {
+        const std::string hold = held_catalogue();
+        const PaintedStatus painted;
+        qsizetype paints_before = -1;
+        const DuringTheWait wait([&] {
+            if (paints_before < 0) {
+                shown_root()->findChild<QLabel*>("status_line")->setText("Drawn during the wait");
+                paints_before = painted.seen.size();
+                return false;
+            }
+            if (painted.seen.size() == paints_before)
+                return false;
+            let_go(hold);
+            return true;
+        });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        QVERIFY(wait.done());
+        QCOMPARE(painted.seen.last().first, "Drawn during the wait");
+        QCOMPARE(painted.seen.last().second, 0); // no tiles yet
+        QCOMPARE(tile_count(*program->window), 2);
+    }
+
+    // A click made while the catalogue is awaited is dropped, not kept for
+    // the tile that comes to lie under it.
+    void a_click_during_the_wait_does_nothing() {
+        const std::string hold = held_catalogue();
+        QPoint spot;
+        const DuringTheWait wait([&] {
+            if (spot.isNull()) {
+                QWidget* root = shown_root();
+                spot = root->findChild<QWidget*>("firmware_frame")->mapTo(root, QPoint(100, 20));
+                queue_click(*root, spot);
+                return false;
+            }
+            let_go(hold); // the click has had a pass of its own
+            return true;
+        });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+        // As the event loop's first passes: what was posted, then what the
+        // window system still holds.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QVERIFY(wait.done());
+        Window& w = *program->window;
+        QCOMPARE(tile_count(w), 2);
+        const QWidget* under = w.root->childAt(spot);
+        while (under && under->objectName() != "tile")
+            under = under->parentWidget();
+        QVERIFY2(under, "the click's spot holds a tile now");
+        QCOMPARE(w.firmware_var, QString());
+        QVERIFY(!w.update_btn->isEnabled());
+        QCOMPARE(w.status_line->text(), "Connect your Device");
+    }
+
+    // A window closed while the catalogue is awaited ends the program: the
+    // start-up returns without the catalogue, and the event loop at once.
+    void a_window_closed_during_the_wait_ends_the_program() {
+        const std::string hold = held_catalogue();
+        const DuringTheWait wait([] { return shown_root()->close(); });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        QVERIFY(wait.done());
+        QVERIFY(QFile::exists(QString::fromStdString(hold))); // still held
+        QVERIFY(!program->window->root->isVisible());
+        QCOMPARE(tile_count(*program->window), 0);
+        // Should the loop not end at once, it ends failed.
+        QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        let_go(hold);
     }
 
     // With no device attached the update downloads the build, then fails.
