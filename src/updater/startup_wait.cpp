@@ -1,6 +1,6 @@
 #include "startup_wait.h"
 
-#include "window/bridge.h"
+#include "common/bridge.h"
 
 #include <QCoreApplication>
 #include <QEvent>

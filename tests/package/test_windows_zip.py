@@ -47,7 +47,11 @@ EXPECTED = ["updater.exe", "avrdude.exe", "avrdude.conf", "logo.png", "LICENSE",
             "platforms/qwindows.dll", "platforms/qoffscreen.dll", "platforms/qminimal.dll",
             "styles/qwindowsvistastyle.dll", "licences/README.txt", "licences/GPL-2.txt",
             "licences/avrdude-source.txt", "licences/LGPL-3.txt", "licences/GPL-3.txt",
-            "licences/curl.txt", "licences/nlohmann-json.txt"]
+            "licences/curl.txt", "licences/nlohmann-json.txt",
+            # Qt's own texts in the program's languages, and their licence
+            *[f"translations/qtbase_{language}.qm"
+              for language in ("de", "fr", "es", "it", "pl", "pt_BR", "ja")],
+            "licences/qt-translations.copyright"]
 NEVER = ["Qt6Test.dll", "firmware.hex"]
 BUILDS = {"Korvane Zip 1.0": random_image(11, 7000), "Korvane Zip 1.1": random_image(12, 3000)}
 TILE_BG = bytes.fromhex("2b2b2b")

@@ -89,8 +89,8 @@ QWidget* shown_root() {
     qFatal("the window is not shown");
 }
 
-qsizetype tile_count(const Window& w) {
-    return w.firmware_frame->findChildren<QWidget*>("tile").size();
+qsizetype tile_count(const UpdaterWindow& w) {
+    return firmware_frame(w)->findChildren<QWidget*>("tile").size();
 }
 
 // Presses and releases the left button at `at` in the window, queued as the
@@ -144,14 +144,14 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
 
-        const Window& w = *program->window;
-        QVERIFY(w.root->isVisible());
-        QVERIFY(w.logo != nullptr);                    // found in the resource directory
+        const UpdaterWindow& w = *program->window;
+        QVERIFY(w.isVisible());
+        QVERIFY(logo_label(w) != nullptr);             // found in the resource directory
         QVERIFY(!QApplication::windowIcon().isNull()); // made from it
-        QCOMPARE(w.status_line->text(), "Connect your Device");
-        QCOMPARE(w.firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+        QCOMPARE(status_line(w)->text(), "Connect your Device");
+        QCOMPARE(firmware_frame(w)->findChildren<QWidget*>("tile").size(), 2);
         QCOMPARE(program->builds.size(), 2u);
-        QVERIFY(!w.update_btn->isEnabled());
+        QVERIFY(!update_btn(w)->isEnabled());
         QCOMPARE(program->paths.BASE_DIR, base_.path());
     }
 
@@ -175,11 +175,11 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(address));
 
-        const Window& w = *program->window;
-        QVERIFY(w.root->isVisible());
-        QCOMPARE(w.status_line->text(), "Could not load firmware list");
-        QVERIFY(w.firmware_frame->findChildren<QWidget*>("tile").isEmpty());
-        QVERIFY(!w.update_btn->isEnabled());
+        const UpdaterWindow& w = *program->window;
+        QVERIFY(w.isVisible());
+        QCOMPARE(status_line(w)->text(), "Could not load firmware list");
+        QVERIFY(firmware_frame(w)->findChildren<QWidget*>("tile").isEmpty());
+        QVERIFY(!update_btn(w)->isEnabled());
     }
 
     // The tiles come from the builds read, in order, also those before an
@@ -209,19 +209,19 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
 
-        const Window& w = *program->window;
+        const UpdaterWindow& w = *program->window;
         const auto texts = [&w](const char* part) {
             QStringList texts;
-            for (const QLabel* label : w.firmware_frame->findChildren<QLabel*>(part))
+            for (const QLabel* label : firmware_frame(w)->findChildren<QLabel*>(part))
                 texts << label->text();
             return texts;
         };
         QCOMPARE(texts("tile_title"), titles);
         QCOMPARE(texts("tile_description"), descriptions);
         QCOMPARE(qsizetype(program->builds.size()), titles.size());
-        QCOMPARE(w.status_line->text(), status);
-        QVERIFY(!w.update_btn->isEnabled());
-        QVERIFY(w.firmware_var.isEmpty());
+        QCOMPARE(status_line(w)->text(), status);
+        QVERIFY(!update_btn(w)->isEnabled());
+        QVERIFY(chosen(w).isEmpty());
     }
 
     // Tiles made before a failure can be chosen like any other.
@@ -229,14 +229,14 @@ class TestStartup : public QObject {
         server_->set_routes(
             {{CATALOGUE_PATH, {{"body", R"({"firmwares": {"A": {"url": "u"}, "B": 5}})"}}}});
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
-        Window& w = *program->window;
-        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        UpdaterWindow& w = *program->window;
+        auto* tile = firmware_frame(w)->findChild<QWidget*>("tile");
         QVERIFY(tile);
         QVERIFY(tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
-        QCOMPARE(w.firmware_var, QStringLiteral("A"));
-        QVERIFY(w.update_btn->isEnabled());
-        QCOMPARE(w.status_line->text(), QStringLiteral("Ready to update"));
+        QCOMPARE(chosen(w), QStringLiteral("A"));
+        QVERIFY(update_btn(w)->isEnabled());
+        QCOMPARE(status_line(w)->text(), QStringLiteral("Ready to update"));
     }
 
     // The catalogue's connection is set up while the window is built, but
@@ -262,7 +262,7 @@ class TestStartup : public QObject {
         QCOMPARE(painted.seen.first().second, 0); // no tiles yet
         if (outcome == "tiles") {
             QCOMPARE(painted.seen.size(), 1);
-            QCOMPARE(program->window->firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+            QCOMPARE(firmware_frame(*program->window)->findChildren<QWidget*>("tile").size(), 2);
         } else {
             QCOMPARE(painted.seen.size(), 2);
             QCOMPARE(painted.seen[1].first, "Could not load firmware list");
@@ -331,15 +331,15 @@ class TestStartup : public QObject {
         QCoreApplication::processEvents();
 
         QVERIFY(wait.done());
-        Window& w = *program->window;
+        UpdaterWindow& w = *program->window;
         QCOMPARE(tile_count(w), 2);
-        const QWidget* under = w.root->childAt(spot);
+        const QWidget* under = w.childAt(spot);
         while (under && under->objectName() != "tile")
             under = under->parentWidget();
         QVERIFY2(under, "the click's spot holds a tile now");
-        QCOMPARE(w.firmware_var, QString());
-        QVERIFY(!w.update_btn->isEnabled());
-        QCOMPARE(w.status_line->text(), "Connect your Device");
+        QCOMPARE(chosen(w), QString());
+        QVERIFY(!update_btn(w)->isEnabled());
+        QCOMPARE(status_line(w)->text(), "Connect your Device");
     }
 
     // A window closed while the catalogue is awaited ends the program: the
@@ -352,7 +352,7 @@ class TestStartup : public QObject {
 
         QVERIFY(wait.done());
         QVERIFY(QFile::exists(QString::fromStdString(hold))); // still held
-        QVERIFY(!program->window->root->isVisible());
+        QVERIFY(!program->window->isVisible());
         QCOMPARE(tile_count(*program->window), 0);
         // Should the loop not end at once, it ends failed.
         QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(1); });
@@ -366,18 +366,18 @@ class TestStartup : public QObject {
         server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}},
                              {"/firmware.hex", {{"body", FIRMWARE.toStdString()}}}});
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
-        Window& w = *program->window;
-        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        UpdaterWindow& w = *program->window;
+        auto* tile = firmware_frame(w)->findChild<QWidget*>("tile");
         QVERIFY(tile);
         const BoxClicker boxes(w);
 
         QTest::mouseClick(tile, Qt::LeftButton);
-        QTest::mouseClick(w.update_btn, Qt::LeftButton);
+        QTest::mouseClick(update_btn(w), Qt::LeftButton);
 
         QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 20'000);
         QCOMPARE(boxes.boxes[0].title, "Error");
         QCOMPARE(boxes.boxes[0].text, "Device not detected");
-        QTRY_VERIFY(w.update_btn->isEnabled());
+        QTRY_VERIFY(update_btn(w)->isEnabled());
         QFile file(program->paths.HEX_FILE);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), FIRMWARE);
