@@ -139,8 +139,16 @@ class Desktop:
         self.xdotool("click", "1")
 
     def park(self):
-        """Moves the pointer off the window's top row, where it would hide it."""
-        self.xdotool("mousemove", "--sync", OUTPUT[0] - 5, OUTPUT[1] - 5)
+        """Moves the pointer out of weston's output, so that the next move
+        enters it afresh, where a mouse's pointer would be.
+
+        weston's X11 backend hands each X motion on as a step from the last
+        one it saw; only entering its window gives it the pointer's place
+        itself. Once its place is off (in a failed run weston had the
+        pointer at its output's corner, and the press went to the
+        background), every later step keeps it off. Outside, the pointer
+        also hides no title bar."""
+        self.xdotool("mousemove", "--sync", OUTPUT[0] + 50, OUTPUT[1] + 50)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], check=True,
