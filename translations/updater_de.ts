@@ -79,10 +79,6 @@
         <translation>Die Firmware-Datei %1 konnte nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Herunterladen: %L1 %</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Der Server antwortete mit %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2. Die Firmware braucht dort %3 freien Speicherplatz.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2, nach %3 der Firmware. Der Server hat ihre Größe nicht angegeben.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>Impossible de créer le fichier du micrologiciel %1 : %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1 : %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Téléchargement : %L1 %</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Le serveur a répondu %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1 : %2. Le micrologiciel a besoin de %3 d&apos;espace libre à cet endroit.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1 : %2, après %3 du micrologiciel. Le serveur n&apos;a pas indiqué sa taille.</translation>
     </message>
 </context>
 <context>

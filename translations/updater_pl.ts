@@ -79,10 +79,6 @@
         <translation>Nie można utworzyć pliku firmware %1: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Nie można zapisać pliku firmware %1: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Pobieranie: %L1%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Serwer odpowiedział: %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Nie można zapisać pliku firmware %1: %2. Firmware potrzebuje tam %3 wolnego miejsca.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Nie można zapisać pliku firmware %1: %2, po zapisaniu %3 firmware. Serwer nie podał jego rozmiaru.</translation>
     </message>
 </context>
 <context>
