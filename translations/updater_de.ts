@@ -258,6 +258,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Der Updater läuft bereits</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Nur ein Updater zur Zeit kann das Gerät benutzen. Vielleicht läuft er für einen anderen Benutzer dieses Computers.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

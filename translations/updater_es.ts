@@ -258,6 +258,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>El actualizador ya se está ejecutando</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Solo un actualizador a la vez puede usar el dispositivo. Puede que se esté ejecutando para otro usuario de este equipo.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

@@ -258,6 +258,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>L&apos;outil de mise à jour est déjà en cours d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Un seul outil de mise à jour à la fois peut utiliser l&apos;appareil. Il est peut-être en cours d&apos;exécution pour un autre utilisateur de cet ordinateur.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

@@ -258,6 +258,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Il programma di aggiornamento è già in esecuzione</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Un solo programma di aggiornamento alla volta può usare il dispositivo. Potrebbe essere in esecuzione per un altro utente di questo computer.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

@@ -257,6 +257,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>アップデーターはすでに実行中です</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>デバイスを使えるアップデーターは一度に 1 つだけです。このコンピューターの別のユーザーのために実行中かもしれません。</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

@@ -258,6 +258,17 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>O atualizador já está em execução</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Só um atualizador por vez pode usar o dispositivo. Ele pode estar em execução para outro usuário deste computador.</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Could not load firmware list</source>

@@ -1,11 +1,14 @@
 // The updater's entry: starts the program, runs the event loop until the
 // window is closed, then waits for a running update.
 #include "build_config.h"
+#include "language.h"
+#include "single_instance.h"
 #include "startup.h"
 #include "transfer/http_client.h"
 #include "transfer/proxy.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,21 @@ SerialPorts program_ports() {
     return system_ports();
 }
 
+// The lock's name: one for the machine's devices; in a build on a simulated
+// device world, one for that world, whose ports file stands for the device.
+QString instance_key() {
+    QString key = QStringLiteral("korvane-updater");
+#ifdef UPDATER_SIMULATED_PORTS
+    if (SIMULATED_PORTS_FILE[0] != '\0')
+        key += QLatin1Char('-') +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(SIMULATED_PORTS_FILE, QCryptographicHash::Sha256)
+                       .toHex()
+                       .left(16));
+#endif
+    return key;
+}
+
 int run(int argc, char** argv) {
     const QApplication app(argc, argv);
     // Names the user's cache directory, where an installed program keeps the
@@ -34,6 +52,15 @@ int run(int argc, char** argv) {
     // is the window's app id, by which the desktop shows the entry's name
     // and icon for it.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-updater"));
+    // Before anything else is touched: the network, the ports, the files.
+    SingleInstance instance(instance_key());
+    if (!instance.first()) {
+        if (!instance.ask_to_raise()) {
+            const Translations translations;
+            show_already_running();
+        }
+        return 0;
+    }
     const CurlGlobal curl;
 
     const auto program = start_program({.version_url = VERSION_URL,
@@ -42,6 +69,7 @@ int run(int argc, char** argv) {
                                         .base_dir = program_dir(),
                                         .package_dir = QString::fromUtf8(PACKAGE_DIR),
                                         .screen = screen_area(*QGuiApplication::primaryScreen())});
+    instance.on_raise([&program] { bring_to_front(*program->window->root); });
     return QApplication::exec();
 }
 
