@@ -54,9 +54,9 @@ bool same_user(qintptr descriptor) {
 SingleInstance::SingleInstance(const QString& key) : key_(key) {
 #ifdef Q_OS_WIN
     // Held by a process of another user, the mutex cannot even be opened.
-    mutex_ = CreateMutexW(nullptr, FALSE,
-                          reinterpret_cast<LPCWSTR>((QStringLiteral("Global\\") + key).utf16()));
-    first_ = mutex_ != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+    mutex_.reset(CreateMutexW(
+        nullptr, FALSE, reinterpret_cast<LPCWSTR>((QStringLiteral("Global\\") + key).utf16())));
+    first_ = mutex_ && GetLastError() != ERROR_ALREADY_EXISTS;
     if (!first_)
         return;
 #endif
@@ -70,12 +70,11 @@ SingleInstance::SingleInstance(const QString& key) : key_(key) {
         server_.reset();
 }
 
-SingleInstance::~SingleInstance() {
 #ifdef Q_OS_WIN
-    if (mutex_ != nullptr)
-        CloseHandle(mutex_);
-#endif
+void SingleInstance::CloseHandle::operator()(void* handle) const {
+    ::CloseHandle(handle);
 }
+#endif
 
 bool SingleInstance::ask_to_raise() const {
 #ifdef Q_OS_WIN

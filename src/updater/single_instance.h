@@ -24,7 +24,7 @@ class SingleInstance {
   public:
     // Takes the lock named by `key`, or finds that another updater holds it.
     explicit SingleInstance(const QString& key);
-    ~SingleInstance();
+    ~SingleInstance() = default;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
@@ -34,7 +34,7 @@ class SingleInstance {
     // A later start: asks the running updater, when it is this user's, to
     // bring its window to the front. False when it could not be asked (it is
     // another user's, or it does not answer).
-    bool ask_to_raise() const;
+    [[nodiscard]] bool ask_to_raise() const;
 
     // The first: `raise` runs on the UI thread at each later start of this
     // user's, also for a start that came before this call.
@@ -45,7 +45,12 @@ class SingleInstance {
 
     QString key_;
     bool first_ = false;
-    void* mutex_ = nullptr; // Windows: the lock's handle
+#ifdef Q_OS_WIN
+    struct CloseHandle {
+        void operator()(void* handle) const;
+    };
+    std::unique_ptr<void, CloseHandle> mutex_; // the lock
+#endif
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> raise_;
 };
