@@ -5,7 +5,6 @@
 #include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/status.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -21,16 +20,15 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const CurlGlobal curl;
     const QApplication app(argc, argv);
-    const auto window = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge(window->root.get());
-    WorkerLink link{bridge, *window};
-    window->firmware_var = QStringLiteral("bench");
-    const std::vector<FirmwareBuild> catalogue = {
-        {.name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}}};
+    const auto window = std::make_unique<UpdaterWindow>(QString(), whole_screen(QSize(1366, 768)));
+    UiBridge bridge(window.get());
+    WindowLink link{bridge, *window};
+    const FirmwareBuild build{
+        .name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
     std::atomic<bool> failed = false;
-    std::thread worker = start_download(link, catalogue, paths, argv[2], failed);
+    std::thread worker = start_download(link, build, paths, argv[2], failed);
     QApplication::exec(); // the real program's event loop serves the worker
     worker.join();
     bridge.close();

@@ -15,7 +15,6 @@
 #include "download_worker.h"
 #include "transfer/download.h"
 #include "transfer/http_client.h"
-#include "window/status.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -133,19 +132,18 @@ int main(int argc, char** argv) {
     }
     TimedApplication app(argc, argv);
     const CurlGlobal curl;
-    const auto window =
-        build_window(QString(), QGuiApplication::primaryScreen()->geometry().size());
-    UiBridge bridge(window->root.get());
-    WorkerLink link{bridge, *window};
-    window->firmware_var = QStringLiteral("bench");
+    const auto window = std::make_unique<UpdaterWindow>(
+        QString(), whole_screen(QGuiApplication::primaryScreen()->geometry().size()));
+    UiBridge bridge(window.get());
+    WindowLink link{bridge, *window};
     // The window's first frame is the start-up's, not the download's.
-    window->root->show();
-    if (!QTest::qWaitForWindowExposed(window->root.get()))
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
         return 1;
-    window->root->repaint();
+    window->repaint();
     app.longest = 0;
-    const std::vector<FirmwareBuild> catalogue = {
-        {.name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}}};
+    const FirmwareBuild build{
+        .name = "bench", .description = {}, .url = EntryText::of(argv[1]), .sha256 = {}};
     const ResourcePaths paths = resource_paths(QString::fromLocal8Bit(argv[3]));
 
     ProbeTarget target;
@@ -161,7 +159,7 @@ int main(int argc, char** argv) {
     });
     std::atomic<bool> failed = false;
     std::thread worker =
-        start_download(link, catalogue, paths, argv[2], failed, [&] { downloading = false; });
+        start_download(link, build, paths, argv[2], failed, [&] { downloading = false; });
     const std::int64_t waited_before = runqueue_wait_ns();
     QApplication::exec();
     const std::int64_t waited = runqueue_wait_ns() - waited_before;

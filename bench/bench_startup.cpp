@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                                         .ports = system_ports(),
                                         .base_dir = QString::fromLocal8Bit(argv[3]),
                                         .screen = screen_area(*QGuiApplication::primaryScreen())});
-    const auto tiles = program->window->firmware_frame->findChildren<QWidget*>("tile");
+    const auto tiles = program->window->findChildren<QWidget*>("tile");
     if (tiles.isEmpty()) {
         std::fprintf(stderr, "no tiles: the catalogue did not load\n");
         return 1;

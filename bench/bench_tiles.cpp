@@ -43,19 +43,19 @@ std::string catalogue(int entries) {
 
 // What the event loop does first once it runs: the pending layout, shows
 // and paints.
-void first_layout_and_paint(Window& w) {
+void first_layout_and_paint(UpdaterWindow& w) {
     for (int pass = 0; pass < SETTLE_PASSES; ++pass) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    w.root->repaint();
+    w.repaint();
 }
 
 // CPU seconds of one start-up's load and first paint, with `entries` tiles.
 double start_up(HttpsFixture& server, int entries) {
     server.set_routes({{CATALOGUE_PATH, {{"body", catalogue(entries)}}}});
-    const auto w = build_window(QString(), QSize(1366, 768));
-    w->root->show();
+    const auto w = std::make_unique<UpdaterWindow>(QString(), whole_screen(QSize(1366, 768)));
+    w->show();
     std::vector<FirmwareBuild> builds;
     HttpFetch fetch =
         start_catalogue_fetch(catalogue_request(server.url(CATALOGUE_PATH), server.ca_path()));

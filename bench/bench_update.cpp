@@ -59,7 +59,7 @@ class Runs : public QObject {
     }
 
     void look() {
-        if (program_.window->update_running || !device_home())
+        if (program_.window->update_running() || !device_home())
             return;
         if (done_ > 0 && !report())
             return end(1);
@@ -68,7 +68,7 @@ class Runs : public QObject {
         ++done_;
         title_.clear();
         pressed_at_ = monotonic_ns();
-        QTest::mouseClick(program_.window->update_btn, Qt::LeftButton);
+        QTest::mouseClick(program_.window->findChild<QPushButton*>("update_btn"), Qt::LeftButton);
     }
 
     bool report() {
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                                         .ports = ports,
                                         .base_dir = QString::fromLocal8Bit(argv[4]),
                                         .screen = screen_area(*QGuiApplication::primaryScreen())});
-    auto* tile = program->window->firmware_frame->findChild<QWidget*>("tile");
+    auto* tile = program->window->findChild<QWidget*>("tile");
     if (!tile) {
         std::fprintf(stderr, "no tiles: the catalogue did not load\n");
         return 1;

@@ -194,10 +194,15 @@ class Exchange {
         }
     }
 
-    // Waits for the rest; throws whatever failed, from the first step on.
-    void finish() {
-        for (advance(); !done_; advance())
-            wait();
+    // Waits for the rest, calling `between_waits` (when given) after each
+    // short wait; throws whatever failed, from the first step on.
+    void finish(const std::function<void()>& between_waits = {}) {
+        const int wait_ms = between_waits ? static_cast<int>(HTTP_FETCH_STEP.count()) : POLL_MS;
+        for (advance(); !done_; advance()) {
+            wait(wait_ms);
+            if (between_waits)
+                between_waits();
+        }
         if (failure_)
             std::rethrow_exception(failure_);
         if (transfer_.failure)
@@ -224,10 +229,10 @@ class Exchange {
             }
     }
 
-    // Sleeps until there is something to do, and wakes at least each second
-    // so that curl can keep its time limits.
-    void wait() {
-        const CURLMcode code = curl_multi_poll(multi_.get(), nullptr, 0, POLL_MS, nullptr);
+    // Sleeps until there is something to do or `ms` have passed; curl needs
+    // a wake at least each second to keep its time limits.
+    void wait(int ms) {
+        const CURLMcode code = curl_multi_poll(multi_.get(), nullptr, 0, ms, nullptr);
         if (code != CURLM_OK)
             throw std::runtime_error(curl_multi_strerror(code));
     }
@@ -291,6 +296,7 @@ struct HttpFetch::Steps {
 
     std::string body;
     Exchange exchange;
+    std::function<void()> between_waits;
 };
 
 HttpFetch::HttpFetch(const HttpRequest& request, std::size_t max_bytes)
@@ -307,8 +313,12 @@ void HttpFetch::advance() noexcept {
 }
 
 std::string HttpFetch::body() {
-    steps_->exchange.finish();
+    steps_->exchange.finish(steps_->between_waits);
     return std::move(steps_->body);
+}
+
+void HttpFetch::set_between_waits(std::function<void()> between_waits) {
+    steps_->between_waits = std::move(between_waits);
 }
 
 std::string http_get_body(const HttpRequest& request, std::size_t max_bytes) {

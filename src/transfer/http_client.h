@@ -18,6 +18,10 @@
 
 inline constexpr long HTTP_MAX_REDIRECTS = 10;
 
+// The longest that HttpFetch::body() waits for the network before it calls
+// its caller's `between_waits` again.
+inline constexpr std::chrono::milliseconds HTTP_FETCH_STEP{30};
+
 struct HttpRequest {
     std::string url;
     // Comma-separated schemes allowed for the request and every redirect.
@@ -82,6 +86,11 @@ std::string http_get_body(const HttpRequest& request, std::size_t max_bytes);
 // and body() waits for the rest and returns what http_get_body would. Any
 // failure, from the first step on, is thrown by body(), as http_get_body
 // would throw it. The time limits run from the start.
+//
+// A caller whose thread must not stop for the whole wait (the UI thread,
+// which the window system expects to answer) sets `between_waits`: body()
+// then waits in steps of at most HTTP_FETCH_STEP and calls it after each.
+// Whatever it throws abandons the transfer and leaves body().
 class HttpFetch {
   public:
     HttpFetch(const HttpRequest& request, std::size_t max_bytes);
@@ -93,6 +102,7 @@ class HttpFetch {
 
     void advance() noexcept;
     std::string body(); // once
+    void set_between_waits(std::function<void()> between_waits);
 
   private:
     struct Steps;

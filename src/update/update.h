@@ -4,23 +4,27 @@
 // device was not found or its write failed, the box offers "Recover": the
 // update goes on with the firmware already downloaded, waits for the user to
 // press the device's reset button, and writes it to the bootloader.
+//
+// The worker knows no window: it reports through a Progress and asks
+// through an UpdateUser, whose calls the window's side carries out on the UI
+// thread.
 #pragma once
 
+#include "common/firmware_build.h"
 #include "common/paths.h"
+#include "common/progress.h"
+#include "common/update_user.h"
 #include "device/flash.h"
 #include "device/ports.h"
 #include "transfer/download.h"
-#include "window/status.h"
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
 // What an update works with; all of it outlives the worker.
 struct UpdateContext {
-    UiBridge& bridge;
-    Window& window;
-    const std::vector<FirmwareBuild>& builds; // the catalogue; no longer changes
+    Progress progress;
+    UpdateUser& user;
     ResourcePaths paths;
     SerialPorts ports;
     DownloadOptions download;
@@ -29,8 +33,8 @@ struct UpdateContext {
     std::chrono::milliseconds silence_limit = PROGRAMMER_SILENCE_LIMIT;
 };
 
-// The update worker. Its running flag is Window::update_running. Destroying
-// it waits for a running update to end: close the bridge first.
+// The update worker. Destroying it waits for a running update to end: close
+// the bridge first.
 struct Updater {
     explicit Updater(UpdateContext context) : context(std::move(context)) {}
     ~Updater();
@@ -41,11 +45,11 @@ struct Updater {
     std::thread worker;
 };
 
-// The update button's press: starts update_task on a new worker unless an
-// update is running. UI thread.
-void start_update(Updater& updater);
+// The update button's press, once the window has taken it: starts
+// update_task for `build` on a new worker. The window lets no second press
+// through until the update has ended. UI thread.
+void start_update(Updater& updater, FirmwareBuild build);
 
-// The worker's body. Reports every outcome itself, never throws, and clears
-// the running flag on the UI thread together with enabling the button and
-// giving it the keyboard focus.
-void update_task(UpdateContext& context);
+// The worker's body. Reports every outcome itself, never throws, and ends
+// with context.user.update_ended().
+void update_task(UpdateContext& context, const FirmwareBuild& build);

@@ -27,17 +27,19 @@ SerialPorts program_ports() {
     return system_ports();
 }
 
-// The lock's name: one for the machine's devices; in a build on a simulated
-// device world, one for that world, whose ports file stands for the device.
+// The lock's name: one for the machine, whose device every updater shares.
+// A build for tests (with the simulated port list) keys it to its own
+// program file as well, so that the test runs of several build trees, each
+// starting its program, do not meet; two starts of one program still do.
 QString instance_key() {
     QString key = QStringLiteral("korvane-updater");
 #ifdef UPDATER_SIMULATED_PORTS
-    if (SIMULATED_PORTS_FILE[0] != '\0')
-        key += QLatin1Char('-') +
-               QString::fromLatin1(
-                   QCryptographicHash::hash(SIMULATED_PORTS_FILE, QCryptographicHash::Sha256)
-                       .toHex()
-                       .left(16));
+    key += QLatin1Char('-') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
+                                        QCryptographicHash::Sha256)
+                   .toHex()
+                   .left(16));
 #endif
     return key;
 }
@@ -69,7 +71,7 @@ int run(int argc, char** argv) {
                                         .base_dir = program_dir(),
                                         .package_dir = QString::fromUtf8(PACKAGE_DIR),
                                         .screen = screen_area(*QGuiApplication::primaryScreen())});
-    instance.on_raise([&program] { bring_to_front(*program->window->root); });
+    instance.on_raise([&program] { bring_to_front(*program->window); });
     return QApplication::exec();
 }
 

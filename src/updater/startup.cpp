@@ -1,21 +1,19 @@
 #include "startup.h"
 
 #include "catalogue/catalogue.h"
-#include "window/status.h"
-#include "window/tiles.h"
+#include "startup_wait.h"
 #include "window_icon.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 #include <exception>
 #include <stdexcept>
 
-void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
-    log(w, QCoreApplication::translate("Startup", "Connect your Device"));
+void load_firmware_list(UpdaterWindow& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch) {
+    w.log(QCoreApplication::translate("Startup", "Connect your Device"));
     Catalogue catalogue = parse_catalogue(fetch.body());
     builds = std::move(catalogue.builds);
-    create_firmware_tiles(w, builds);
+    w.show_builds(builds);
     if (!catalogue.failure.empty())
         throw std::runtime_error(catalogue.failure);
 }
@@ -31,26 +29,37 @@ std::unique_ptr<Program> start_program(StartupOptions options) {
         start_catalogue_fetch(catalogue_request(options.version_url, options.ca_bundle));
     const QImage logo = read_logo(p.paths.LOGO_PATH);
     QApplication::setWindowIcon(window_icon(logo));
-    p.window = build_window(logo, options.screen);
+    p.window = std::make_unique<UpdaterWindow>(logo, options.screen);
     catalogue.advance();
-    p.bridge = std::make_unique<UiBridge>(p.window->root.get());
-    p.window->root->show();
+    p.bridge = std::make_unique<UiBridge>(p.window.get());
+    p.window->show();
     catalogue.advance();
 
     try {
+        const StartupWait waiting(*p.window);
+        catalogue.set_between_waits([&waiting] { waiting.handle_events(); });
         load_firmware_list(*p.window, p.builds, catalogue);
+    } catch (const WindowClosed&) {
+        // Closed while the catalogue was awaited: the event loop ends as
+        // soon as it starts, as it would have had it been running.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return program;
     } catch (const std::exception&) {
-        log(*p.window, QCoreApplication::translate("Startup", "Could not load firmware list"));
+        p.window->log(QCoreApplication::translate("Startup", "Could not load firmware list"));
     }
 
+    p.link = std::make_unique<WindowLink>(*p.bridge, *p.window);
     p.updater =
-        std::make_unique<Updater>(UpdateContext{.bridge = *p.bridge,
-                                                .window = *p.window,
-                                                .builds = p.builds,
+        std::make_unique<Updater>(UpdateContext{.progress = p.link->progress(),
+                                                .user = *p.link,
                                                 .paths = p.paths,
                                                 .ports = std::move(options.ports),
                                                 .download = {.ca_bundle = options.ca_bundle}});
-    p.window->on_update = [&p] { start_update(*p.updater); };
+    // The press copies the chosen build into the update.
+    QObject::connect(p.window.get(), &UpdaterWindow::updateRequested, p.window.get(), [&p] {
+        if (const std::optional<FirmwareBuild> build = p.window->chosen_build())
+            start_update(*p.updater, *build);
+    });
     return program;
 }
 

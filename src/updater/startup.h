@@ -2,17 +2,18 @@
 // out the resource directory, builds and shows the window, loads the
 // firmware catalogue (its connection set up while the window is built; a
 // failure shows "Could not load firmware list") and wires the update
-// button; destroying the result ends a running update in order.
+// button to the update; destroying the result ends a running update in order.
 #pragma once
 
+#include "common/bridge.h"
 #include "common/firmware_build.h"
 #include "common/paths.h"
 #include "device/ports.h"
 #include "language.h"
 #include "transfer/http_client.h"
 #include "update/update.h"
-#include "window/bridge.h"
 #include "window/window.h"
+#include "window/window_link.h"
 
 #include <QString>
 #include <memory>
@@ -35,10 +36,12 @@ struct Program { // NOLINT(bugprone-exception-escape)
     // First, so that every text is translated and stays so to the end.
     std::unique_ptr<Translations> translations;
     ResourcePaths paths;
-    // Written by the catalogue load during start-up; only read after it.
+    // Read by the catalogue load during start-up; the window keeps its own
+    // copy of each build for its tiles.
     std::vector<FirmwareBuild> builds;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<UpdaterWindow> window;
     std::unique_ptr<UiBridge> bridge;
+    std::unique_ptr<WindowLink> link;
     std::unique_ptr<Updater> updater;
 
     // Closes the bridge, so that a running update ends at its next report,
@@ -48,9 +51,9 @@ struct Program { // NOLINT(bugprone-exception-escape)
 };
 
 // Logs "Connect your Device", waits for the catalogue, keeps its builds in
-// `builds` and makes their tiles in document order. On a failure the builds
-// and tiles before it stay, and the failure propagates.
-void load_firmware_list(Window& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch);
+// `builds` and has the window make their tiles in document order. On a
+// failure the builds and tiles before it stay, and the failure propagates.
+void load_firmware_list(UpdaterWindow& w, std::vector<FirmwareBuild>& builds, HttpFetch& fetch);
 
 // Runs the start-up on the UI thread, before the event loop.
 std::unique_ptr<Program> start_program(StartupOptions options);

@@ -1,7 +1,5 @@
 #include "outcome_box.h"
 
-#include "window/window.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -100,9 +98,9 @@ void fit_details(QMessageBox& box) {
 
 } // namespace
 
-BoxChoice show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
-                   const QString& details, bool recoverable) {
-    QMessageBox box(icon, title, QString(), QMessageBox::Ok, w.root.get());
+BoxChoice show_box(QWidget* window, QMessageBox::Icon icon, const QString& title,
+                   const QString& text, const QString& details, bool recoverable) {
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, window);
     // Messages carry catalogue and tool text; shown as markup, a "<b>"
     // in them would vanish and change what the user reads.
     box.setTextFormat(Qt::PlainText);

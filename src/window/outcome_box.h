@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QString>
 
-struct Window;
+class QWidget;
 
 // A failure's message as the box shows it, with the failure's own details
 // under "Show Details…". avrdude can print thousands of lines, and a box that
@@ -25,9 +25,9 @@ BoxText box_text(const QString& message, const QString& details = {},
 // Which button dismissed a box; closing it counts as OK.
 enum class BoxChoice { Ok, Recover };
 
-// Shows a box over the window and returns when it is dismissed. With
+// Shows a box over `window` and returns when it is dismissed. With
 // `recoverable`, a failure after which the device may still be reached
 // through its reset button, "Recover" stands beside OK; OK stays the
 // default.
-BoxChoice show_box(Window& w, QMessageBox::Icon icon, const QString& title, const QString& text,
-                   const QString& details = {}, bool recoverable = false);
+BoxChoice show_box(QWidget* window, QMessageBox::Icon icon, const QString& title,
+                   const QString& text, const QString& details = {}, bool recoverable = false);

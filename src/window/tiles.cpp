@@ -1,7 +1,6 @@
 #include "tiles.h"
 
 #include "window/device_pixels.h"
-#include "window/status.h"
 #include "window/theme.h"
 #include "window/tile_panel.h"
 #include "window/wrapped_label.h"
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -78,8 +76,6 @@ void TilePanel::focusOutEvent(QFocusEvent* event) {
     QFrame::focusOutEvent(event);
 }
 
-namespace {
-
 void set_chosen(TilePanel* tile, bool chosen) {
     if (tile->chosen == chosen)
         return;
@@ -90,6 +86,8 @@ void set_chosen(TilePanel* tile, bool chosen) {
     QAccessibleStateChangeEvent event(tile, changed);
     QAccessible::updateAccessibility(&event);
 }
+
+namespace {
 
 template <typename Label = QLabel>
 Label* tile_label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
@@ -133,37 +131,25 @@ TilePanel* build_panel(const QString& name, const QString& description, QWidget*
 
 } // namespace
 
-QWidget* create_firmware_tile(Window& w, const QString& name, const QString& description) {
-    TilePanel* tile = build_panel(name, description, w.firmware_frame);
-    // Choosing: this build becomes the selection, and its tile alone is outlined.
-    tile->on_choose = [&w, tile, name] {
-        w.firmware_var = name;
-        for (auto* other : w.firmware_frame->findChildren<TilePanel*>(Qt::FindDirectChildrenOnly))
-            if (other != tile)
-                set_chosen(other, false);
-        set_chosen(tile, true);
-        enable_update(w);
-    };
-    // Tab: the tiles in their order, then the update button, then the close button.
-    QWidget::setTabOrder(tile, w.update_btn);
-    QWidget::setTabOrder(w.update_btn, w.close_btn);
+TilePanel* create_firmware_tile(QVBoxLayout* column, const QString& name,
+                                const QString& description) {
+    TilePanel* tile = build_panel(name, description, column->parentWidget());
     auto* slot = new QHBoxLayout;
     slot->setContentsMargins(TILE_MARGIN, TILE_GAP, TILE_MARGIN, TILE_GAP);
     slot->addWidget(tile);
-    w.tile_column->insertLayout(w.tile_column->count() - 1, slot); // before the stretch
-    w.tile_scroll->updateGeometry();                               // it asks for the tiles' height
+    column->insertLayout(column->count() - 1, slot); // before the stretch
     return tile;
 }
 
-void create_firmware_tiles(Window& w, const std::vector<FirmwareBuild>& builds) {
-    const TileBatch batch(w);
-    for (const FirmwareBuild& build : builds)
-        create_firmware_tile(w, build.name, build.description);
+QList<TilePanel*> tiles(const QWidget* frame) {
+    return frame->findChildren<TilePanel*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // Children made while their parent is hidden show with it, in one pass.
-TileBatch::TileBatch(Window& w)
-    : frame(w.firmware_frame), hidden_before(w.firmware_frame->isHidden()) {
+// A window not yet shown hides its children until it is: only a frame hidden
+// of its own counts as hidden.
+TileBatch::TileBatch(QWidget* tile_frame)
+    : frame(tile_frame), hidden_before(!frame->isVisibleTo(frame->window())) {
     frame->hide();
 }
 
@@ -177,32 +163,9 @@ TileBatch::~TileBatch() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
-bool focus_chosen_tile(Window& w) {
-    const auto tiles =
-        w.firmware_frame->findChildren<TilePanel*>(QString(), Qt::FindDirectChildrenOnly);
-    const auto chosen = std::find_if(tiles.begin(), tiles.end(), [](auto* t) { return t->chosen; });
-    if (chosen == tiles.end())
-        return false;
-    QWidget* focus = w.root->focusWidget();
-    if (focus == *chosen)
-        return true;
-    // The ring stays as it was: a tile the mouse focused has none.
-    const auto* focused_tile = dynamic_cast<const TilePanel*>(focus);
-    const bool ring = focused_tile == nullptr || focused_tile->ring;
-    (*chosen)->setFocus(ring ? Qt::BacktabFocusReason : Qt::MouseFocusReason);
-    return true;
-}
-
 QColor tile_border_colour(const QWidget* tile) {
     const auto* panel = dynamic_cast<const TilePanel*>(tile);
     if (!panel)
         return {};
     return panel->chosen ? ACCENT : TILE_BG;
-}
-
-void enable_update(Window& w) {
-    if (w.update_running)
-        return; // the running update enables the button when it ends
-    enable_update_btn(w);
-    log(w, QCoreApplication::translate("UpdaterWindow", "Ready to update"));
 }

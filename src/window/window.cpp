@@ -3,8 +3,11 @@
 #include "accessibility.h"
 #include "device_pixels.h"
 #include "logo.h"
+#include "outcome_box.h"
 #include "status_line.h"
 #include "theme.h"
+#include "tile_panel.h"
+#include "tiles.h"
 #include "title_bar.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -98,7 +102,7 @@ QLabel* build_status_line(QWidget* parent) {
     return label;
 }
 
-QPushButton* build_update_button(Window& w, QWidget* parent) {
+QPushButton* new_update_button(QWidget* parent) {
     auto* button =
         new QPushButton(QCoreApplication::translate("UpdaterWindow", "Update Firmware"), parent);
     button->setObjectName(QStringLiteral("update_btn"));
@@ -115,13 +119,12 @@ QPushButton* build_update_button(Window& w, QWidget* parent) {
         "QPushButton:focus { border: 2px solid @text; }"
         "QPushButton:disabled { color: @disabled; }")));
     const QFontMetrics metrics(button->font());
-    button->setFixedSize(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
-                         BUTTON_LINES * metrics.lineSpacing() + 8);
+    // Wider where a translation needs it, with a character's room each side.
+    const int width = std::max(BUTTON_CHARS * metrics.horizontalAdvance(QLatin1Char('0')) + 12,
+                               metrics.horizontalAdvance(button->text()) +
+                                   2 * metrics.horizontalAdvance(QLatin1Char('0')));
+    button->setFixedSize(width, BUTTON_LINES * metrics.lineSpacing() + 8);
     button->setEnabled(false);
-    QObject::connect(button, &QPushButton::clicked, button, [&w] {
-        if (w.on_update)
-            w.on_update();
-    });
     return button;
 }
 
@@ -149,7 +152,7 @@ class TileScrollArea : public QScrollArea {
     }
 };
 
-QScrollArea* build_tile_area(Window& w, QWidget* parent) {
+QScrollArea* new_tile_scroll(QWidget* parent) {
     auto* scroll = new TileScrollArea(parent);
     scroll->setObjectName(QStringLiteral("tile_scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -169,20 +172,32 @@ QScrollArea* build_tile_area(Window& w, QWidget* parent) {
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")));
     fill(scroll->viewport(), CONTENT_BG);
-
-    w.firmware_frame = new QWidget;
-    w.firmware_frame->setObjectName(QStringLiteral("firmware_frame"));
-    fill(w.firmware_frame, CONTENT_BG);
-    w.tile_column = new QVBoxLayout(w.firmware_frame);
-    w.tile_column->setContentsMargins(0, 0, 0, 0);
-    w.tile_column->setSpacing(0);
-    w.tile_column->addStretch(1);
-    scroll->setWidget(w.firmware_frame);
     return scroll;
 }
 
-void build_main_column(Window& w, const QImage& logo) {
-    auto* column = new QVBoxLayout(w.main_frame);
+} // namespace
+
+QScrollArea* UpdaterWindow::build_tile_area() {
+    tile_scroll_ = new_tile_scroll(main_frame_);
+    firmware_frame_ = new QWidget;
+    firmware_frame_->setObjectName(QStringLiteral("firmware_frame"));
+    fill(firmware_frame_, CONTENT_BG);
+    tile_column_ = new QVBoxLayout(firmware_frame_);
+    tile_column_->setContentsMargins(0, 0, 0, 0);
+    tile_column_->setSpacing(0);
+    tile_column_->addStretch(1);
+    tile_scroll_->setWidget(firmware_frame_);
+    return tile_scroll_;
+}
+
+QPushButton* UpdaterWindow::build_update_button() {
+    update_btn_ = new_update_button(main_frame_);
+    connect(update_btn_, &QPushButton::clicked, this, &UpdaterWindow::press_update);
+    return update_btn_;
+}
+
+void UpdaterWindow::build_main_column(const QImage& logo) {
+    auto* column = new QVBoxLayout(main_frame_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const auto place = [column](QWidget* element, int above, int below,
@@ -192,61 +207,49 @@ void build_main_column(Window& w, const QImage& logo) {
         column->addSpacing(below);
     };
 
-    w.logo = build_logo(logo, w.main_frame);
-    if (w.logo)
-        place(w.logo, 20, 10);
+    if (QLabel* image = build_logo(logo, main_frame_))
+        place(image, 20, 10);
     place(make_label(QCoreApplication::translate("UpdaterWindow", "Firmware Updater"),
-                     ui_font(16, true), CONTENT_BG, w.main_frame),
+                     ui_font(16, true), CONTENT_BG, main_frame_),
           0, 0);
     place(make_label(QCoreApplication::translate("UpdaterWindow", "Select Firmware"),
-                     ui_font(11, true), CONTENT_BG, w.main_frame),
+                     ui_font(11, true), CONTENT_BG, main_frame_),
           20, 10);
-    w.tile_scroll = build_tile_area(w, w.main_frame);
-    place(w.tile_scroll, 0, 0, {});
-    w.progress = build_progress(w.main_frame);
-    place(w.progress, 30, 30);
-    w.status_line = build_status_line(w.main_frame);
-    place(w.status_line, 10, 10);
-    w.update_btn = build_update_button(w, w.main_frame);
-    place(w.update_btn, 30, 30);
+    place(build_tile_area(), 0, 0, {});
+    progress_ = build_progress(main_frame_);
+    place(progress_, 30, 30);
+    status_line_ = build_status_line(main_frame_);
+    place(status_line_, 10, 10);
+    place(build_update_button(), 30, 30);
     column->addStretch(1);
 }
 
-} // namespace
+UpdaterWindow::UpdaterWindow(const QString& logo_path, const ScreenArea& screen)
+    : UpdaterWindow(read_logo(logo_path), screen) {}
 
-std::unique_ptr<Window> build_window(const QString& logo_path, QSize screen) {
-    return build_window(read_logo(logo_path), whole_screen(screen));
-}
-
-std::unique_ptr<Window> build_window(const QString& logo_path, const ScreenArea& screen) {
-    return build_window(read_logo(logo_path), screen);
-}
-
-std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& screen) {
+UpdaterWindow::UpdaterWindow(const QImage& logo, const ScreenArea& screen)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     install_accessibility();
-    auto w = std::make_unique<Window>();
-    w->root = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    QWidget* root = w->root.get();
-    root->setObjectName(QStringLiteral("root"));
-    root->setWindowTitle(QCoreApplication::translate("UpdaterWindow", "Korvane Firmware Updater"));
+    setObjectName(QStringLiteral("root"));
+    setWindowTitle(QCoreApplication::translate("UpdaterWindow", "Korvane Firmware Updater"));
     const QRect place = window_geometry(screen);
-    root->setFixedSize(place.size());
-    root->move(place.topLeft());
-    fill(root, WHITE);
+    setFixedSize(place.size());
+    move(place.topLeft());
+    fill(this, WHITE);
 
-    auto* container = new QWidget(root);
+    auto* container = new QWidget(this);
     container->setObjectName(QStringLiteral("container"));
     fill(container, CONTENT_BG);
-    auto* inset = new QVBoxLayout(root); // the outline shows around it
+    auto* inset = new QVBoxLayout(this); // the outline shows around it
     inset->setContentsMargins(OUTLINE, OUTLINE, OUTLINE, OUTLINE);
     inset->addWidget(container);
 
-    w->title_bar = build_title_bar(root, container);
-    w->close_btn = w->title_bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
-    w->main_frame = new QWidget(container);
-    w->main_frame->setObjectName(QStringLiteral("main_frame"));
-    fill(w->main_frame, CONTENT_BG);
-    build_main_column(*w, logo);
+    QWidget* title_bar = build_title_bar(this, container);
+    close_btn_ = title_bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
+    main_frame_ = new QWidget(container);
+    main_frame_->setObjectName(QStringLiteral("main_frame"));
+    fill(main_frame_, CONTENT_BG);
+    build_main_column(logo);
 
     auto* footer = make_label(
         QCoreApplication::translate("UpdaterWindow", "Do not disconnect device during update"),
@@ -256,14 +259,79 @@ std::unique_ptr<Window> build_window(const QImage& logo, const ScreenArea& scree
     auto* stack = new QVBoxLayout(container);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    stack->addWidget(w->title_bar);
-    stack->addWidget(w->main_frame, 1);
+    stack->addWidget(title_bar);
+    stack->addWidget(main_frame_, 1);
     stack->addSpacing(12);
     stack->addWidget(footer, 0, Qt::AlignHCenter);
     stack->addSpacing(12);
 
-    // The tiles, made later, go in before the update button (create_firmware_tile).
-    QWidget::setTabOrder(w->update_btn, w->close_btn);
-    new Outline(root); // over everything made before it
-    return w;
+    set_tab_order();
+    new Outline(this); // over everything made before it
+}
+
+// The tiles in their order, then the update button, then the close button.
+void UpdaterWindow::set_tab_order() {
+    QWidget* previous = nullptr;
+    for (TilePanel* tile : tiles(firmware_frame_)) {
+        if (previous)
+            QWidget::setTabOrder(previous, tile);
+        previous = tile;
+    }
+    if (previous)
+        QWidget::setTabOrder(previous, update_btn_);
+    QWidget::setTabOrder(update_btn_, close_btn_);
+}
+
+void UpdaterWindow::show_builds(const std::vector<FirmwareBuild>& builds) {
+    const TileBatch batch(firmware_frame_);
+    for (const FirmwareBuild& build : builds) {
+        TilePanel* tile = create_firmware_tile(tile_column_, build.name, build.description);
+        tile->on_choose = [this, tile, build] { choose(tile, build); };
+    }
+    tile_scroll_->updateGeometry(); // it asks for the tiles' height
+    set_tab_order();
+}
+
+// The build becomes the selection, and its tile alone is outlined.
+void UpdaterWindow::choose(TilePanel* tile, const FirmwareBuild& build) {
+    chosen_ = build;
+    for (TilePanel* other : tiles(firmware_frame_))
+        set_chosen(other, other == tile);
+    enable_update();
+    emit buildChosen(build.name);
+}
+
+std::optional<FirmwareBuild> UpdaterWindow::chosen_build() const {
+    return chosen_;
+}
+
+void UpdaterWindow::enable_update() {
+    if (update_running_)
+        return; // the running update enables the button when it ends
+    update_btn_->setEnabled(true);
+    log(QCoreApplication::translate("UpdaterWindow", "Ready to update"));
+}
+
+void UpdaterWindow::press_update() {
+    if (update_running_ || !chosen_)
+        return;
+    update_running_ = true;
+    disable_update_btn();
+    emit updateRequested();
+}
+
+void UpdaterWindow::end_update() {
+    update_btn_->setEnabled(true);
+    update_running_ = false;
+    update_btn_->setFocus(Qt::OtherFocusReason);
+    activateWindow();
+}
+
+void UpdaterWindow::show_outcome(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                 const QString& details) {
+    show_box(this, icon, title, text, details);
+}
+
+bool UpdaterWindow::ask_recover(const QString& title, const QString& text, const QString& details) {
+    return show_box(this, QMessageBox::Critical, title, text, details, true) == BoxChoice::Recover;
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -22,12 +23,71 @@
 #include <memory>
 #include <thread>
 
+// The window's parts, found by their object names as Qt's own tests find
+// them; null when the window has none of that name.
+template <typename T = QWidget> T* find_part(const QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+inline QPushButton* update_btn(const QWidget& w) {
+    return find_part<QPushButton>(w, "update_btn");
+}
+inline QPushButton* close_btn(const QWidget& w) {
+    return find_part<QPushButton>(w, "close_btn");
+}
+inline QLabel* status_line(const QWidget& w) {
+    return find_part<QLabel>(w, "status_line");
+}
+inline QProgressBar* progress_bar(const QWidget& w) {
+    return find_part<QProgressBar>(w, "progress");
+}
+inline QLabel* logo_label(const QWidget& w) {
+    return find_part<QLabel>(w, "logo");
+}
+inline QWidget* firmware_frame(const QWidget& w) {
+    return find_part(w, "firmware_frame");
+}
+inline QWidget* title_bar(const QWidget& w) {
+    return find_part(w, "title_bar");
+}
+inline QWidget* main_frame(const QWidget& w) {
+    return find_part(w, "main_frame");
+}
+inline QScrollArea* tile_scroll(const QWidget& w) {
+    return find_part<QScrollArea>(w, "tile_scroll");
+}
+// The tiles, top to bottom.
+inline QList<QWidget*> tiles_of(const QWidget& w) {
+    return firmware_frame(w)->findChildren<QWidget*>("tile", Qt::FindDirectChildrenOnly);
+}
+// The tile whose build is `name`, or null.
+inline QWidget* tile_named(const QWidget& w, const QString& name) {
+    for (QWidget* tile : tiles_of(w))
+        if (tile->accessibleName() == name)
+            return tile;
+    return nullptr;
+}
+// The chosen build's name; empty while none is chosen.
+inline QString chosen(const UpdaterWindow& w) {
+    const std::optional<FirmwareBuild> build = w.chosen_build();
+    return build ? build->name : QString();
+}
+// A build as the catalogue gives one with just a name and a description.
+inline FirmwareBuild listed(const QString& name, const QString& description = {}) {
+    return {.name = name, .description = description, .url = {}, .sha256 = {}};
+}
+
+// Adds a tile for the build `name` and returns it.
+inline QWidget* add_tile(UpdaterWindow& w, const QString& name, const QString& description) {
+    w.show_builds({listed(name, description)});
+    return tiles_of(w).last();
+}
+
 // The window, built without a logo and shown on the test screen; null if it
 // was never exposed.
-inline std::unique_ptr<Window> shown_window() {
-    auto w = build_window(QString(), QSize(1366, 768));
-    w->root->show();
-    if (!QTest::qWaitForWindowExposed(w->root.get()))
+inline std::unique_ptr<UpdaterWindow> shown_window() {
+    auto w = std::make_unique<UpdaterWindow>(QString(), whole_screen(QSize(1366, 768)));
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
         return nullptr;
     return w;
 }
@@ -105,7 +165,7 @@ struct Box {
 // by its OK button, as the user would, or by the button that `answer` names.
 class BoxClicker : public QObject {
   public:
-    explicit BoxClicker(const Window& w) : w_(w) {
+    explicit BoxClicker(const UpdaterWindow& w) : w_(w) {
         connect(&timer_, &QTimer::timeout, this, &BoxClicker::look);
         timer_.start(BOX_LOOK);
     }
@@ -126,9 +186,11 @@ class BoxClicker : public QObject {
         if (!box || box == left_up_ || looking_) // `answer` may run an event loop
             return;
         const QScopedValueRollback still_looking(looking_, true);
-        boxes << Box{box->windowTitle(), box->text(),          box->detailedText(),
-                     box->icon(),        box->textFormat(),    w_.update_btn->isEnabled(),
-                     w_.update_running,  w_.progress->value(), own_buttons(*box)};
+        boxes << Box{box->windowTitle(),  box->text(),
+                     box->detailedText(), box->icon(),
+                     box->textFormat(),   update_btn(w_)->isEnabled(),
+                     w_.update_running(), progress_bar(w_)->value(),
+                     own_buttons(*box)};
         const QString wanted = answer ? answer(boxes.last()) : QString();
         if (!dismiss)
             left_up_ = box;
@@ -154,7 +216,7 @@ class BoxClicker : public QObject {
         return nullptr;
     }
 
-    const Window& w_;
+    const UpdaterWindow& w_;
     QTimer timer_;
     QPointer<QMessageBox> left_up_; // noted, and not to be noted again
     bool looking_ = false;

@@ -41,7 +41,7 @@ EXCEPTIONS = [
      "avrdude's and the system's own words, looked for in avrdude's output"),
     ("src/device/diagnosis.cpp", r"^USB %1:%2$",
      "a USB identity, written the same in every language"),
-    ("src/window/bridge.h", r"^The updater window was closed$",
+    ("src/common/bridge.h", r"^The updater window was closed$",
      "never shown: the worker ends when the window is gone"),
     ("src/catalogue/catalogue.cpp", r"^(The firmware list|\\\" is not an object)",
      "the catalogue's failures: never shown, the start-up shows \"Could not load firmware list\""),

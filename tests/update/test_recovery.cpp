@@ -50,11 +50,11 @@ QStringList folded(const QStringList& texts, int* countdown = nullptr) {
 struct ResetPresser : QObject {
     ResetPresser(Harness& h, Simulator& sim, int presses) {
         QObject::connect(&look, &QTimer::timeout, this, [&h, &sim, presses, this] {
-            if (!h.w->status_line->text().startsWith(RESET_TEXT))
+            if (!status_line(*h.w)->text().startsWith(RESET_TEXT))
                 return;
             look.stop();
-            busy_while_waiting = h.w->progress->maximum() == 0;
-            asked = h.w->status_line->text();
+            busy_while_waiting = progress_bar(*h.w)->maximum() == 0;
+            asked = status_line(*h.w)->text();
             screenshot("reset-wait");
             for (int i = 0; i < presses; ++i)
                 QTimer::singleShot(PRESS_AFTER_MS + 300 * i, this, [&sim] { sim.press_reset(); });
@@ -101,7 +101,7 @@ class TestRecovery : public QObject {
                   world.res.paths, *server_);
         QElapsedTimer clock;
         clock.start();
-        TimedTexts timed(h.w->status_line, clock);
+        TimedTexts timed(status_line(*h.w), clock);
         h.choose(BUILD);
 
         h.press();
@@ -225,7 +225,7 @@ class TestRecovery : public QObject {
         Harness h(catalogue_for(*server_, QString()), world.sim.ports(), world.res.paths, *server_);
         QElapsedTimer clock;
         clock.start();
-        TimedTexts timed(h.w->status_line, clock);
+        TimedTexts timed(status_line(*h.w), clock);
         h.choose(BUILD);
 
         h.press();

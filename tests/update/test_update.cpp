@@ -133,14 +133,14 @@ class TestUpdate : public QObject {
             QCOMPARE(box.text, box_text(QString::fromLocal8Bit(tool.errors())).text);
         }
         QVERIFY(!box.button_enabled);
-        QVERIFY(h.w->update_btn->isEnabled());
-        QCOMPARE(h.w->root->focusWidget(), h.w->update_btn); // where the keyboard was
+        QVERIFY(update_btn(*h.w)->isEnabled());
+        QCOMPARE(h.w->focusWidget(), update_btn(*h.w)); // where the keyboard was
         QCOMPARE(h.port_use.touches.load(), 1);
 
         const QByteArray image = read_file(FIRMWARE_BIN);
         if (succeeds) {
-            QCOMPARE(h.w->progress->maximum(), 100);
-            QCOMPARE(h.w->progress->value(), 100);
+            QCOMPARE(progress_bar(*h.w)->maximum(), 100);
+            QCOMPARE(progress_bar(*h.w)->value(), 100);
             QVERIFY(sim.flash() == flashed(image));
         } else if (bootloader == "ttyACM1") {
             QTRY_VERIFY(sim.flash() == flashed({})); // the session ended without a write
@@ -164,7 +164,7 @@ class TestUpdate : public QObject {
         Harness h(catalogue_for(server, sha256(firmware_hex())), sim.ports(), res.paths, server);
         QElapsedTimer clock;
         clock.start();
-        TimedTexts timed(h.w->status_line, clock);
+        TimedTexts timed(status_line(*h.w), clock);
         h.choose(BUILD);
 
         h.press();
@@ -229,7 +229,7 @@ class TestUpdate : public QObject {
         QVERIFY2(details.contains("charge-only") && details.contains("dialout"),
                  qPrintable(details));
         QVERIFY(!h.boxes.boxes.first().button_enabled);
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
         QCOMPARE(h.port_use.touches.load(), 0);
     }
 
@@ -309,7 +309,7 @@ class TestUpdate : public QObject {
         QCOMPARE(h.boxes.boxes.size(), 1);
         QCOMPARE(h.boxes.boxes.first().title, "Error");
         QCOMPARE(h.boxes.boxes.first().text, "Firmware verification failed");
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
         // Not even looked for, and still running its own firmware.
         QCOMPARE(h.port_use.lists.load(), 0);
         QCOMPARE(get_ports(sim.ports()), std::set<QString>{sim.port("ttyACM0")});
@@ -363,7 +363,7 @@ class TestUpdate : public QObject {
         QCOMPARE(h.boxes.boxes.first().title, "Error");
         QVERIFY2(h.boxes.boxes.first().text.startsWith(error),
                  qPrintable(h.boxes.boxes.first().text));
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
         QCOMPARE(read_file(res.paths.HEX_FILE), body);
         // Not looked for, never opened, and still running its own firmware.
         QCOMPARE(h.port_use.lists.load(), 0);
@@ -427,18 +427,20 @@ class TestUpdate : public QObject {
                   SerialPorts{.list = [] { return std::vector<PortInfo>(); },
                               .touch = [](const QString&) {}},
                   res.paths, server);
-        QWidget* tile = create_firmware_tile(*h.w, BUILD, "Release build");
-        QWidget* other_tile = create_firmware_tile(*h.w, OTHER_BUILD, "Test build");
+        QWidget* tile = tile_named(*h.w, BUILD);
+        QWidget* other_tile = tile_named(*h.w, OTHER_BUILD);
         QTest::mouseClick(tile, Qt::LeftButton);
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
 
         // While the worker downloads, on the UI thread.
         QObject::connect(
-            h.w->progress, &QProgressBar::valueChanged, h.w->progress,
+            progress_bar(*h.w), &QProgressBar::valueChanged, progress_bar(*h.w),
             [other_tile] { QTest::mouseClick(other_tile, Qt::LeftButton); },
             Qt::SingleShotConnection);
         h.press();
-        QVERIFY(h.w->update_btn->isEnabled()); // the worker has not disabled it yet
+        // The window takes the press: the button is disabled at once.
+        QVERIFY(h.w->update_running());
+        QVERIFY(!update_btn(*h.w)->isEnabled());
         h.press();
         QVERIFY(h.ended());
 
@@ -448,7 +450,7 @@ class TestUpdate : public QObject {
                                              "Downloading 100%", "Error"}));
         QCOMPARE(h.boxes.boxes.size(), 1);
         QVERIFY(!h.boxes.boxes.first().button_enabled);
-        QCOMPARE(h.w->firmware_var, OTHER_BUILD);
+        QCOMPARE(chosen(*h.w), OTHER_BUILD);
         QCOMPARE(tile_border_colour(other_tile), ACCENT);
 
         // The next press installs the build chosen meanwhile.
@@ -468,9 +470,9 @@ class TestUpdate : public QObject {
             return !h.shown.texts.isEmpty() && h.shown.texts.last().endsWith('%');
         };
         const auto touched = [](const Harness& h) { return h.port_use.touches.load() > 0; };
-        const auto busy = [](const Harness& h) { return h.w->progress->maximum() == 0; };
+        const auto busy = [](const Harness& h) { return progress_bar(*h.w)->maximum() == 0; };
         const auto counting_down = [](const Harness& h) {
-            return h.w->status_line->text().startsWith("Press the reset button");
+            return status_line(*h.w)->text().startsWith("Press the reset button");
         };
         const auto box_up = [](const Harness& h) { return !h.boxes.boxes.isEmpty(); };
         // The next report comes with the next piece, 0.2 s later.
@@ -537,17 +539,17 @@ class TestUpdate : public QObject {
         h.boxes.dismiss = c.recover;
         h.boxes.answer = [](const Box&) { return QString("Recover"); };
         h.choose(BUILD);
-        auto* close = h.w->root->findChild<QPushButton*>("close_btn");
+        auto* close = h.w->findChild<QPushButton*>("close_btn");
         QVERIFY(close);
 
-        QTimer::singleShot(0, h.w->update_btn, [&h] { h.press(); });
+        QTimer::singleShot(0, update_btn(*h.w), [&h] { h.press(); });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, close, [&] {
-            if (!h.w->update_running || !c.reached(h))
+            if (!h.w->update_running() || !c.reached(h))
                 return;
             watch.stop();
             if (c.box_row)
-                h.w->root->close(); // as the system does: the modal box blocks the title bar
+                h.w->close(); // as the system does: the modal box blocks the title bar
             else
                 QTest::mouseClick(close, Qt::LeftButton);
         });

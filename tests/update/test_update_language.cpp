@@ -57,15 +57,20 @@ class TestUpdateLanguage : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         QStringList labels;
-        for (const QLabel* label : w->root->findChildren<QLabel*>())
+        for (const QLabel* label : w->findChildren<QLabel*>())
             labels << label->text();
         for (const char* text :
              {"Korvane Firmware Updater", "Firmware Updater", "Select Firmware",
               "Select firmware option", "Do not disconnect device during update"})
             QVERIFY2(labels.contains(translated("UpdaterWindow", text)), text);
-        QCOMPARE(w->update_btn->text(), BUTTON.value(language_));
-        QCOMPARE(w->close_btn->accessibleName(), translated("UpdaterWindow", "Close"));
-        QCOMPARE(w->progress->accessibleName(), translated("UpdaterWindow", "Update progress"));
+        QCOMPARE(update_btn(*w)->text(), BUTTON.value(language_));
+        // Its text with a character's room each side, not touching its edges.
+        const QFontMetrics metrics(update_btn(*w)->font());
+        QVERIFY(update_btn(*w)->width() >= metrics.horizontalAdvance(update_btn(*w)->text()) +
+                                               2 * metrics.horizontalAdvance('0'));
+        QCOMPARE(close_btn(*w)->accessibleName(), translated("UpdaterWindow", "Close"));
+        QCOMPARE(progress_bar(*w)->accessibleName(),
+                 translated("UpdaterWindow", "Update progress"));
         screenshot("window-" + language_);
     }
 
@@ -142,9 +147,9 @@ class TestUpdateLanguage : public QObject {
         QString asked;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (!asked.isEmpty() || !countdown.contains(h.w->status_line->text()))
+            if (!asked.isEmpty() || !countdown.contains(status_line(*h.w)->text()))
                 return;
-            asked = h.w->status_line->text();
+            asked = status_line(*h.w)->text();
             screenshot("reset-wait-" + language_);
             sim.press_reset();
         });

@@ -59,7 +59,7 @@ class TestUpdatePortLimit : public QObject {
         SeamTimes seam;
         Harness h(catalogue_for(server, QString()), timed_ports(sim.ports(), clock, seam),
                   res.paths, server);
-        TimedTexts timed(h.w->status_line, clock);
+        TimedTexts timed(status_line(*h.w), clock);
         h.boxes.answer = [](const Box&) {
             screenshot_with_details("programmer-not-responding");
             return QString();
@@ -67,7 +67,7 @@ class TestUpdatePortLimit : public QObject {
         h.choose(BUILD);
 
         h.press();
-        QVERIFY(QTest::qWaitFor([&h] { return !h.w->update_running; }, TOOL_GIVES_UP_MS));
+        QVERIFY(QTest::qWaitFor([&h] { return !h.w->update_running(); }, TOOL_GIVES_UP_MS));
 
         const QString app_port = sim.port("ttyACM0");
         const QString bootloader_text = "Bootloader on " + app_port;
@@ -101,7 +101,7 @@ class TestUpdatePortLimit : public QObject {
                  qPrintable(box.details));
         QVERIFY2(box.details.contains("\"Recover\""), qPrintable(box.details));
         QVERIFY(box.buttons.contains("Recover"));
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
     }
 
     // "Recover", and the reset button never pressed: after the full minute
@@ -114,7 +114,7 @@ class TestUpdatePortLimit : public QObject {
         QElapsedTimer clock;
         clock.start();
         Harness h(catalogue_for(server, QString()), sim.ports(), res.paths, server);
-        TimedTexts timed(h.w->status_line, clock);
+        TimedTexts timed(status_line(*h.w), clock);
         qint64 recovered_at = -1; // when "Recover" was pressed
         qint64 gave_up_at = -1;   // when the box that says so came
         h.boxes.answer = [&](const Box& box) {
@@ -129,7 +129,7 @@ class TestUpdatePortLimit : public QObject {
         h.choose(BUILD);
 
         h.press();
-        QVERIFY(QTest::qWaitFor([&h] { return !h.w->update_running; }, TOOL_GIVES_UP_MS));
+        QVERIFY(QTest::qWaitFor([&h] { return !h.w->update_running(); }, TOOL_GIVES_UP_MS));
 
         QCOMPARE(h.boxes.boxes.size(), 2);
         const Box& box = h.boxes.boxes.last();
@@ -151,7 +151,7 @@ class TestUpdatePortLimit : public QObject {
         QVERIFY(timed.shown_at.contains("Press the reset button on your device (1 s)"));
         QCOMPARE(h.port_use.touches.load(), 0);
         QCOMPARE(sim.other_device_log(), QStringList());
-        QVERIFY(h.w->update_btn->isEnabled());
+        QVERIFY(update_btn(*h.w)->isEnabled());
     }
 };
 

@@ -1,8 +1,8 @@
 // The work's reports as the window shows them: sent from a worker thread
 // through the bridge, as the update sends them.
+#include "common/bridge.h"
 #include "support/window_harness.h"
-#include "update/window_progress.h"
-#include "window/bridge.h"
+#include "window/window_link.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,33 +12,33 @@ namespace {
 
 // A shown window, its bridge, and what its status line painted.
 struct Shown {
-    std::unique_ptr<Window> w = shown_window();
-    UiBridge bridge{w->root.get()};
-    WorkerLink link{bridge, *w};
-    ShownTexts shown{w->status_line};
+    std::unique_ptr<UpdaterWindow> w = shown_window();
+    UiBridge bridge{w.get()};
+    WindowLink link{bridge, *w};
+    ShownTexts shown{status_line(*w)};
     QList<int> bar_values;
 
     Shown() {
-        QObject::connect(w->progress, &QProgressBar::valueChanged,
+        QObject::connect(progress_bar(*w), &QProgressBar::valueChanged,
                          [this](int v) { bar_values << v; });
     }
     ~Shown() { bridge.close(); }
 
     // Runs `report` with the window's progress on a worker thread.
     template <typename F> void on_worker_with(F report) {
-        on_worker([&] { report(window_progress(link)); });
+        on_worker([&] { report(link.progress()); });
     }
 };
 
 // The bar at rest in indeterminate mode, drawn as a window that never
 // animated draws it.
-void check_bar_at_rest(const Window& w) {
-    QVERIFY(w.progress_indeterminate);
-    QCOMPARE(w.progress->minimum(), 0);
-    QCOMPARE(w.progress->maximum(), 100);
-    const auto resting = build_window(QString(), QSize(1366, 768));
-    set_indeterminate(*resting);
-    QCOMPARE(w.progress->grab().toImage(), resting->progress->grab().toImage());
+void check_bar_at_rest(const UpdaterWindow& w) {
+    QVERIFY(w.progress_indeterminate());
+    QCOMPARE(progress_bar(w)->minimum(), 0);
+    QCOMPARE(progress_bar(w)->maximum(), 100);
+    const auto resting = std::make_unique<UpdaterWindow>(QString(), whole_screen(QSize(1366, 768)));
+    resting->set_indeterminate();
+    QCOMPARE(progress_bar(w)->grab().toImage(), progress_bar(*resting)->grab().toImage());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ class TestWindowProgress : public QObject {
         QCOMPARE(s.shown.texts, QStringList({"Downloading firmware...", "Downloading 40%",
                                              "Downloading 100%", "Verifying firmware..."}));
         QCOMPARE(s.bar_values, QList<int>({40, 100}));
-        QVERIFY(!s.w->progress_indeterminate);
+        QVERIFY(!s.w->progress_indeterminate());
     }
 
     // A percentage without a text leaves the status line as it was.
@@ -72,17 +72,17 @@ class TestWindowProgress : public QObject {
             p.log("Flashing firmware...");
             p.percent(100, {});
         });
-        QCOMPARE(s.w->status_line->text(), QStringLiteral("Flashing firmware..."));
-        QCOMPARE(s.w->progress->value(), 100);
-        QCOMPARE(s.w->progress->maximum(), 100);
+        QCOMPARE(status_line(*s.w)->text(), QStringLiteral("Flashing firmware..."));
+        QCOMPARE(progress_bar(*s.w)->value(), 100);
+        QCOMPARE(progress_bar(*s.w)->maximum(), 100);
     }
 
     void busy_animates_and_comes_back_to_rest() {
         Shown s;
         QVERIFY(s.w);
         s.on_worker_with([](const Progress& p) { p.busy(true); });
-        QVERIFY(s.w->progress_indeterminate);
-        QCOMPARE(s.w->progress->maximum(), 0); // Qt animates a bar without a range
+        QVERIFY(s.w->progress_indeterminate());
+        QCOMPARE(progress_bar(*s.w)->maximum(), 0); // Qt animates a bar without a range
         s.on_worker_with([](const Progress& p) { p.busy(false); });
         check_bar_at_rest(*s.w);
     }

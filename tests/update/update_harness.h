@@ -10,6 +10,7 @@
 #include "support/window_harness.h"
 #include "update/update.h"
 #include "window/outcome_box.h"
+#include "window/window_link.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -134,9 +135,11 @@ class TimedTexts : public QObject {
 
 // A shown window wired to an updater as the program wires it.
 struct Harness {
-    std::unique_ptr<Window> w = build_window(QString(), QSize(1366, 768));
-    UiBridge bridge{w->root.get()};
-    ShownTexts shown{w->status_line};
+    std::unique_ptr<UpdaterWindow> w =
+        std::make_unique<UpdaterWindow>(QString(), whole_screen(QSize(1366, 768)));
+    UiBridge bridge{w.get()};
+    WindowLink link{bridge, *w};
+    ShownTexts shown{status_line(*w)};
     BoxClicker boxes{*w};
     Builds catalogue;
     PortUse port_use;
@@ -146,18 +149,20 @@ struct Harness {
             const HttpsFixture& server, std::chrono::milliseconds new_port_limit = NEW_PORT_LIMIT)
         : catalogue(std::move(builds)) {
         updater = std::make_unique<Updater>(
-            UpdateContext{.bridge = bridge,
-                          .window = *w,
-                          .builds = catalogue,
+            UpdateContext{.progress = link.progress(),
+                          .user = link,
                           .paths = paths,
                           .ports = counted(ports, port_use),
                           .download = {.ca_bundle = server.ca_path(),
                                        .connect_timeout = std::chrono::seconds(5),
                                        .stall_timeout = std::chrono::seconds(5)},
                           .new_port_limit = new_port_limit});
-        w->on_update = [this] { start_update(*updater); };
-        w->root->show();
-        if (!QTest::qWaitForWindowExposed(w->root.get()))
+        w->show_builds(catalogue);
+        // As the program does: the press copies the chosen build into the update.
+        QObject::connect(w.get(), &UpdaterWindow::updateRequested, w.get(),
+                         [this] { start_update(*updater, *w->chosen_build()); });
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("the window was not exposed");
         shown.texts.clear();
     }
@@ -168,14 +173,17 @@ struct Harness {
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // What a press on the build's tile leaves behind.
+    // A press on the build's tile; what it shows is not what the test
+    // watches.
     void choose(const QString& name) {
-        w->firmware_var = name;
-        enable_update_btn(*w);
+        QWidget* tile = tile_named(*w, name);
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        shown.texts.clear();
     }
-    void press() const { QTest::mouseClick(w->update_btn, Qt::LeftButton); }
+    void press() const { QTest::mouseClick(update_btn(*w), Qt::LeftButton); }
     // Until the worker has enabled the button again and cleared the flag.
     [[nodiscard]] bool ended() const {
-        return QTest::qWaitFor([this] { return !w->update_running; }, UPDATE_END_MS);
+        return QTest::qWaitFor([this] { return !w->update_running(); }, UPDATE_END_MS);
     }
 };

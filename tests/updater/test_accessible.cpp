@@ -7,7 +7,6 @@
 #include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "updater/startup.h"
-#include "window/status.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -20,9 +19,9 @@ const std::string CATALOGUE_PATH = "/brelixfirmware/version.json";
 constexpr int SKIPPED = 77;
 constexpr int BRIDGE_LIMIT_MS = 10'000;
 
-QList<QWidget*> tiles_of(const Window& w) {
-    return w.firmware_frame->findChildren<QWidget*>(QStringLiteral("tile"),
-                                                    Qt::FindDirectChildrenOnly);
+QList<QWidget*> tiles_of(const UpdaterWindow& w) {
+    return firmware_frame(w)->findChildren<QWidget*>(QStringLiteral("tile"),
+                                                     Qt::FindDirectChildrenOnly);
 }
 
 // The objects whose checked state was told changed, in order.
@@ -34,15 +33,15 @@ QList<const QObject*> checked_changes(const AccessibleEvents& told) {
     return objects;
 }
 
-QStringList status_names(const AccessibleEvents& told, const Window& w) {
+QStringList status_names(const AccessibleEvents& told, const UpdaterWindow& w) {
     QStringList names;
-    for (const AccessibleEvent& e : told.of(w.status_line, QAccessible::NameChanged))
+    for (const AccessibleEvent& e : told.of(status_line(w), QAccessible::NameChanged))
         names << e.name;
     return names;
 }
 
-void type(const Window& w, Qt::Key key) {
-    QTest::keyClick(w.root->windowHandle(), key);
+void type(const UpdaterWindow& w, Qt::Key key) {
+    QTest::keyClick(w.windowHandle(), key);
 }
 
 } // namespace
@@ -66,8 +65,8 @@ class TestAccessible : public QObject {
                                                 .touch = [](const QString&) {}},
                                       .base_dir = QCoreApplication::applicationDirPath(),
                                       .screen = whole_screen(QSize(1366, 768))});
-        program->window->root->activateWindow();
-        if (!QTest::qWaitForWindowActive(program->window->root.get()))
+        program->window->activateWindow();
+        if (!QTest::qWaitForWindowActive(program->window.get()))
             qWarning("the window was not activated");
         return program;
     }
@@ -79,7 +78,7 @@ class TestAccessible : public QObject {
     // Only the tiles whose state changes are told of, each once.
     void choosing_tells_the_checked_states() {
         const auto program = started();
-        const Window& w = *program->window;
+        const UpdaterWindow& w = *program->window;
         const auto tiles = tiles_of(w);
         QCOMPARE(QApplication::focusWidget(), tiles[0]);
         AccessibleEvents told;
@@ -103,25 +102,25 @@ class TestAccessible : public QObject {
     // Each text logged is told once, also the same text twice in a row.
     void each_text_is_told_as_the_status_lines_name() {
         const auto program = started();
-        Window& w = *program->window;
+        UpdaterWindow& w = *program->window;
         const AccessibleEvents told;
         const QStringList texts{"Connect your Device", "Ready to update", "Ready to update",
                                 "Error"};
         for (const QString& text : texts)
-            log(w, text);
+            w.log(text);
         QCOMPARE(status_names(told, w), texts);
     }
 
     // The worker's texts reach assistive tools too, in their order.
     void the_updates_texts_are_told() {
         const auto program = started();
-        Window& w = *program->window;
+        UpdaterWindow& w = *program->window;
         const BoxClicker boxes(w);
         const AccessibleEvents told;
         type(w, Qt::Key_Space);
-        w.update_btn->click();
+        update_btn(w)->click();
         QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 20'000); // no device
-        QTRY_VERIFY(!w.update_running);
+        QTRY_VERIFY(!w.update_running());
         const QStringList names = status_names(told, w);
         QVERIFY2(names.size() >= 3, qPrintable(names.join(" | ")));
         QCOMPARE(names.first(), "Ready to update");

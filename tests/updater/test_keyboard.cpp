@@ -7,7 +7,6 @@
 #include "support/window_harness.h"
 #include "transfer/http_client.h"
 #include "updater/startup.h"
-#include "window/status.h"
 #include "window/tiles.h"
 
 #include <QAccessible>
@@ -30,9 +29,9 @@ nlohmann::ordered_json catalogue(const HttpsFixture& server, int builds) {
     return {{"firmwares", firmwares}};
 }
 
-QList<QWidget*> tiles_of(const Window& w) {
-    return w.firmware_frame->findChildren<QWidget*>(QStringLiteral("tile"),
-                                                    Qt::FindDirectChildrenOnly);
+QList<QWidget*> tiles_of(const UpdaterWindow& w) {
+    return firmware_frame(w)->findChildren<QWidget*>(QStringLiteral("tile"),
+                                                     Qt::FindDirectChildrenOnly);
 }
 
 bool activate(QWidget* window) {
@@ -42,8 +41,9 @@ bool activate(QWidget* window) {
 
 // Types `key` into the window as the user does, through the window system's
 // path to the focused widget, and returns where the focus is then.
-QWidget* type(const Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(w.root->windowHandle(), key, modifiers);
+QWidget* type(const UpdaterWindow& w, Qt::Key key,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(w.windowHandle(), key, modifiers);
     return QApplication::focusWidget();
 }
 
@@ -113,7 +113,7 @@ bool shows_ring(QWidget* tile) {
 // notes each box and where the window's own focus was meanwhile.
 class BoxByKeyboard : public QObject {
   public:
-    explicit BoxByKeyboard(const Window& w) : w_(w) {
+    explicit BoxByKeyboard(const UpdaterWindow& w) : w_(w) {
         connect(&timer_, &QTimer::timeout, this, &BoxByKeyboard::look);
         timer_.start(BOX_LOOK);
     }
@@ -126,11 +126,11 @@ class BoxByKeyboard : public QObject {
         if (!box || !box->isActiveWindow())
             return;
         titles << box->windowTitle();
-        window_focus << w_.root->focusWidget();
+        window_focus << w_.focusWidget();
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     }
 
-    const Window& w_;
+    const UpdaterWindow& w_;
     QTimer timer_;
 };
 
@@ -163,8 +163,8 @@ class TestKeyboard : public QObject {
     void focus_starts_on_the_first_tile() {
         for (int start = 0; start < STARTS; ++start) {
             const auto program = started();
-            const Window& w = *program->window;
-            QVERIFY(activate(w.root.get()));
+            UpdaterWindow& w = *program->window;
+            QVERIFY(activate(&w));
             const auto tiles = tiles_of(w);
             QCOMPARE(tiles.size(), 3);
             QCOMPARE(QApplication::focusWidget(), tiles[0]);
@@ -180,21 +180,17 @@ class TestKeyboard : public QObject {
         QFETCH(bool, active);
         const auto w = shown_window();
         QVERIFY(w);
-        QVERIFY(activate(w->root.get())); // the focus goes somewhere first
+        QVERIFY(activate(w.get())); // the focus goes somewhere first
         QWidget other;
         other.setWindowTitle(QStringLiteral("other"));
         other.show();
         if (!active)
             QVERIFY(activate(&other));
-        QVector<QWidget*> tiles;
-        {
-            const TileBatch batch(*w);
-            for (int i = 0; i < 3; ++i)
-                tiles << create_firmware_tile(*w, QStringLiteral("Build %1").arg(i), "x");
-        }
+        w->show_builds({listed("Build 0", "x"), listed("Build 1", "x"), listed("Build 2", "x")});
+        const QList<QWidget*> tiles = tiles_of(*w);
         if (!active) {
-            QVERIFY(!w->root->isActiveWindow());
-            QVERIFY(activate(w->root.get()));
+            QVERIFY(!w->isActiveWindow());
+            QVERIFY(activate(w.get()));
         }
         QCOMPARE(QApplication::focusWidget(), tiles[0]);
     }
@@ -218,11 +214,11 @@ class TestKeyboard : public QObject {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QStringList, stops);
         const auto program = started();
-        const Window& w = *program->window;
-        QVERIFY(activate(w.root.get()));
+        UpdaterWindow& w = *program->window;
+        QVERIFY(activate(&w));
         if (chosen)
             type(w, Qt::Key_Space);
-        QCOMPARE(w.firmware_var.isEmpty(), !chosen);
+        QCOMPARE(::chosen(w).isEmpty(), !chosen);
         QStringList reached;
         for (qsizetype i = 0; i < stops.size(); ++i)
             reached << name_of(type(w, Qt::Key_Tab, modifiers));
@@ -244,22 +240,24 @@ class TestKeyboard : public QObject {
         QFETCH(int, tabs);
         QFETCH(Qt::Key, key);
         const auto program = started();
-        Window& w = *program->window;
+        UpdaterWindow& w = *program->window;
         int updates = 0;
-        w.on_update = [&updates] { ++updates; };
-        QVERIFY(activate(w.root.get()));
+        // Counted instead of run.
+        QObject::disconnect(&w, &UpdaterWindow::updateRequested, nullptr, nullptr);
+        QObject::connect(&w, &UpdaterWindow::updateRequested, &w, [&updates] { ++updates; });
+        QVERIFY(activate(&w));
         type(w, Qt::Key_Space); // "Build 0"
         for (int i = 0; i < tabs; ++i)
             type(w, Qt::Key_Tab);
         QWidget* target = QApplication::focusWidget();
         type(w, key);
-        if (target == w.update_btn) {
+        if (target == update_btn(w)) {
             QCOMPARE(updates, 1);
-        } else if (target == w.close_btn) {
-            QVERIFY(!w.root->isVisible());
+        } else if (target == close_btn(w)) {
+            QVERIFY(!w.isVisible());
         } else {
             QCOMPARE(target, tiles_of(w)[1]);
-            QCOMPARE(w.firmware_var, QStringLiteral("Build 1"));
+            QCOMPARE(chosen(w), QStringLiteral("Build 1"));
             QCOMPARE(tile_border_colour(target), QColor("#005A9E"));
             QCOMPARE(updates, 0);
         }
@@ -277,13 +275,13 @@ class TestKeyboard : public QObject {
     void focus_rings_are_plain() {
         QFETCH(QString, element);
         const auto program = started();
-        Window& w = *program->window;
-        QVERIFY(activate(w.root.get()));
+        UpdaterWindow& w = *program->window;
+        QVERIFY(activate(&w));
         const auto tiles = tiles_of(w);
         QTest::mouseClick(tiles[2], Qt::LeftButton); // the update button is enabled
         QWidget* target = element == "tile"          ? tiles[1]
                           : element == "chosen tile" ? tiles[2]
-                                                     : w.root->findChild<QWidget*>(element);
+                                                     : w.findChild<QWidget*>(element);
         QVERIFY(target);
         tiles[0]->setFocus(Qt::TabFocusReason);
         const QImage unfocused = target->grab().toImage();
@@ -306,22 +304,22 @@ class TestKeyboard : public QObject {
     // while the update ran.
     void focus_is_back_on_the_update_button_after_the_box() {
         const auto program = started();
-        Window& w = *program->window;
-        QVERIFY(activate(w.root.get()));
+        UpdaterWindow& w = *program->window;
+        QVERIFY(activate(&w));
         const BoxByKeyboard boxes(w);
         type(w, Qt::Key_Space);
         for (int i = 0; i < 3; ++i)
             type(w, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.update_btn);
+        QCOMPARE(QApplication::focusWidget(), update_btn(w));
 
         type(w, Qt::Key_Return); // no avrdude beside the test: an "Error" box
 
         QTRY_COMPARE_WITH_TIMEOUT(boxes.titles, QStringList{"Error"}, 20'000);
-        QTRY_VERIFY(!w.update_running);
+        QTRY_VERIFY(!w.update_running());
         // On the build being installed, not on the close button, where
         // another Return would end the program.
         QCOMPARE(boxes.window_focus, (QList<QWidget*>{tiles_of(w).first()}));
-        QTRY_COMPARE(QApplication::focusWidget(), w.update_btn);
+        QTRY_COMPARE(QApplication::focusWidget(), update_btn(w));
     }
 
     // While the update runs the focus rests on the chosen tile, with a ring
@@ -337,13 +335,13 @@ class TestKeyboard : public QObject {
         QFETCH(QList<bool>, rings);
         const auto program = started(
             3, {{"/firmware.hex", {{"body", std::string(20000, 'x')}, {"piece_delay_s", 0.01}}}});
-        Window& w = *program->window;
-        QVERIFY(activate(w.root.get()));
+        UpdaterWindow& w = *program->window;
+        QVERIFY(activate(&w));
         const auto tiles = tiles_of(w);
         QWidget* focus_meanwhile = nullptr;
         QList<bool> rings_meanwhile;
         QObject::connect(
-            w.progress, &QProgressBar::valueChanged, w.progress,
+            progress_bar(w), &QProgressBar::valueChanged, progress_bar(w),
             [&] {
                 focus_meanwhile = QApplication::focusWidget();
                 for (QWidget* tile : tiles)
@@ -355,11 +353,11 @@ class TestKeyboard : public QObject {
             type(w, Qt::Key_Space);
             for (int i = 0; i < 3; ++i)
                 type(w, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), w.update_btn);
+            QCOMPARE(QApplication::focusWidget(), update_btn(w));
             type(w, Qt::Key_Return);
         } else {
             QTest::mouseClick(tiles[0], Qt::LeftButton);
-            QTest::mouseClick(w.update_btn, Qt::LeftButton);
+            QTest::mouseClick(update_btn(w), Qt::LeftButton);
         }
         QTRY_COMPARE_WITH_TIMEOUT(boxes.titles, QStringList{"Error"}, 20'000);
         QCOMPARE(focus_meanwhile, tiles[0]);

@@ -6,8 +6,9 @@ screen (run it in tests/support/on_xvfb.py):
 
 The programs' catalogue fetch goes through a stand-in proxy (https_proxy)
 that counts its connections: a program that went on past its lock would
-connect to it. The lock is the machine's, so no other updater of this
-build's kind may run meanwhile.
+connect to it. In this build (with the simulated port list) the lock is
+keyed to the program's file too, so that other tests' programs do not meet
+it; two starts of this one do.
 
 1. A second start of the same user's ends at once with status 0, with no
    window and no connection of its own, and the first's window, covered by
@@ -60,6 +61,7 @@ def x(*command):
 
 
 def windows_of(process):
+    """The process's top-level windows named as the program's and its box."""
     return x("xdotool", "search", "--all", "--pid", str(process.pid), "--name", TITLE).split()
 
 

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -55,6 +59,51 @@ class PaintedStatus : public QObject {
     }
 };
 
+// Runs `step` at each pass of the UI thread through its events from the
+// third on, until it returns true. Only the wait for the catalogue passes
+// through them more than once before the start-up ends, so `step` runs
+// during that wait or, where the wait takes no events, not before its end.
+class DuringTheWait : public QObject {
+  public:
+    explicit DuringTheWait(std::function<bool()> step) : step_(std::move(step)) {
+        // Each pass fires a timer at most once, however long it is overdue.
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++passes_ >= 3 && step_())
+                timer_.stop();
+        });
+        timer_.start(1);
+    }
+    [[nodiscard]] bool done() const { return !timer_.isActive(); }
+
+  private:
+    std::function<bool()> step_;
+    QTimer timer_;
+    int passes_ = 0;
+};
+
+// The updater's window, once it is shown.
+QWidget* shown_root() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "root" && widget->isVisible())
+            return widget;
+    qFatal("the window is not shown");
+}
+
+qsizetype tile_count(const UpdaterWindow& w) {
+    return firmware_frame(w)->findChildren<QWidget*>("tile").size();
+}
+
+// Presses and releases the left button at `at` in the window, queued as the
+// window system delivers a click, not handed to Qt at once.
+void queue_click(QWidget& window, QPoint at) {
+    QWindow* handle = window.windowHandle();
+    const QPointF global = window.mapToGlobal(QPointF(at));
+    QWindowSystemInterface::handleMouseEvent(handle, QPointF(at), global, Qt::LeftButton,
+                                             Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(handle, QPointF(at), global, Qt::NoButton,
+                                             Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -95,14 +144,14 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
 
-        const Window& w = *program->window;
-        QVERIFY(w.root->isVisible());
-        QVERIFY(w.logo != nullptr);                    // found in the resource directory
+        const UpdaterWindow& w = *program->window;
+        QVERIFY(w.isVisible());
+        QVERIFY(logo_label(w) != nullptr);             // found in the resource directory
         QVERIFY(!QApplication::windowIcon().isNull()); // made from it
-        QCOMPARE(w.status_line->text(), "Connect your Device");
-        QCOMPARE(w.firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+        QCOMPARE(status_line(w)->text(), "Connect your Device");
+        QCOMPARE(firmware_frame(w)->findChildren<QWidget*>("tile").size(), 2);
         QCOMPARE(program->builds.size(), 2u);
-        QVERIFY(!w.update_btn->isEnabled());
+        QVERIFY(!update_btn(w)->isEnabled());
         QCOMPARE(program->paths.BASE_DIR, base_.path());
     }
 
@@ -126,11 +175,11 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(address));
 
-        const Window& w = *program->window;
-        QVERIFY(w.root->isVisible());
-        QCOMPARE(w.status_line->text(), "Could not load firmware list");
-        QVERIFY(w.firmware_frame->findChildren<QWidget*>("tile").isEmpty());
-        QVERIFY(!w.update_btn->isEnabled());
+        const UpdaterWindow& w = *program->window;
+        QVERIFY(w.isVisible());
+        QCOMPARE(status_line(w)->text(), "Could not load firmware list");
+        QVERIFY(firmware_frame(w)->findChildren<QWidget*>("tile").isEmpty());
+        QVERIFY(!update_btn(w)->isEnabled());
     }
 
     // The tiles come from the builds read, in order, also those before an
@@ -160,19 +209,19 @@ class TestStartup : public QObject {
 
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
 
-        const Window& w = *program->window;
+        const UpdaterWindow& w = *program->window;
         const auto texts = [&w](const char* part) {
             QStringList texts;
-            for (const QLabel* label : w.firmware_frame->findChildren<QLabel*>(part))
+            for (const QLabel* label : firmware_frame(w)->findChildren<QLabel*>(part))
                 texts << label->text();
             return texts;
         };
         QCOMPARE(texts("tile_title"), titles);
         QCOMPARE(texts("tile_description"), descriptions);
         QCOMPARE(qsizetype(program->builds.size()), titles.size());
-        QCOMPARE(w.status_line->text(), status);
-        QVERIFY(!w.update_btn->isEnabled());
-        QVERIFY(w.firmware_var.isEmpty());
+        QCOMPARE(status_line(w)->text(), status);
+        QVERIFY(!update_btn(w)->isEnabled());
+        QVERIFY(chosen(w).isEmpty());
     }
 
     // Tiles made before a failure can be chosen like any other.
@@ -180,14 +229,14 @@ class TestStartup : public QObject {
         server_->set_routes(
             {{CATALOGUE_PATH, {{"body", R"({"firmwares": {"A": {"url": "u"}, "B": 5}})"}}}});
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
-        Window& w = *program->window;
-        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        UpdaterWindow& w = *program->window;
+        auto* tile = firmware_frame(w)->findChild<QWidget*>("tile");
         QVERIFY(tile);
         QVERIFY(tile->isVisible());
         QTest::mouseClick(tile, Qt::LeftButton);
-        QCOMPARE(w.firmware_var, QStringLiteral("A"));
-        QVERIFY(w.update_btn->isEnabled());
-        QCOMPARE(w.status_line->text(), QStringLiteral("Ready to update"));
+        QCOMPARE(chosen(w), QStringLiteral("A"));
+        QVERIFY(update_btn(w)->isEnabled());
+        QCOMPARE(status_line(w)->text(), QStringLiteral("Ready to update"));
     }
 
     // The catalogue's connection is set up while the window is built, but
@@ -213,11 +262,102 @@ class TestStartup : public QObject {
         QCOMPARE(painted.seen.first().second, 0); // no tiles yet
         if (outcome == "tiles") {
             QCOMPARE(painted.seen.size(), 1);
-            QCOMPARE(program->window->firmware_frame->findChildren<QWidget*>("tile").size(), 2);
+            QCOMPARE(firmware_frame(*program->window)->findChildren<QWidget*>("tile").size(), 2);
         } else {
             QCOMPARE(painted.seen.size(), 2);
             QCOMPARE(painted.seen[1].first, "Could not load firmware list");
         }
+    }
+
+    // A catalogue held by the server until the test lets it go: the window
+    // waits for it as for a slow server, and the test acts in that wait.
+    std::string held_catalogue() const {
+        const std::string hold = server_->file_path("hold");
+        QFile file(QString::fromStdString(hold));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot create %s", hold.c_str());
+        server_->set_routes(
+            {{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}, {"held_while", hold}}}});
+        return hold;
+    }
+    static void let_go(const std::string& hold) { QFile::remove(QString::fromStdString(hold)); }
+
+    // The window keeps drawing while the catalogue is awaited: a text set
+    // then is painted then, before any tile.
+    void the_window_paints_during_the_wait() {
+        const std::string hold = held_catalogue();
+        const PaintedStatus painted;
+        qsizetype paints_before = -1;
+        const DuringTheWait wait([&] {
+            if (paints_before < 0) {
+                shown_root()->findChild<QLabel*>("status_line")->setText("Drawn during the wait");
+                paints_before = painted.seen.size();
+                return false;
+            }
+            if (painted.seen.size() == paints_before)
+                return false;
+            let_go(hold);
+            return true;
+        });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        QVERIFY(wait.done());
+        QCOMPARE(painted.seen.last().first, "Drawn during the wait");
+        QCOMPARE(painted.seen.last().second, 0); // no tiles yet
+        QCOMPARE(tile_count(*program->window), 2);
+    }
+
+    // A click made while the catalogue is awaited is dropped, not kept for
+    // the tile that comes to lie under it.
+    void a_click_during_the_wait_does_nothing() {
+        const std::string hold = held_catalogue();
+        QPoint spot;
+        const DuringTheWait wait([&] {
+            if (spot.isNull()) {
+                QWidget* root = shown_root();
+                spot = root->findChild<QWidget*>("firmware_frame")->mapTo(root, QPoint(100, 20));
+                queue_click(*root, spot);
+                return false;
+            }
+            let_go(hold); // the click has had a pass of its own
+            return true;
+        });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+        // As the event loop's first passes: what was posted, then what the
+        // window system still holds.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QVERIFY(wait.done());
+        UpdaterWindow& w = *program->window;
+        QCOMPARE(tile_count(w), 2);
+        const QWidget* under = w.childAt(spot);
+        while (under && under->objectName() != "tile")
+            under = under->parentWidget();
+        QVERIFY2(under, "the click's spot holds a tile now");
+        QCOMPARE(chosen(w), QString());
+        QVERIFY(!update_btn(w)->isEnabled());
+        QCOMPARE(status_line(w)->text(), "Connect your Device");
+    }
+
+    // A window closed while the catalogue is awaited ends the program: the
+    // start-up returns without the catalogue, and the event loop at once.
+    void a_window_closed_during_the_wait_ends_the_program() {
+        const std::string hold = held_catalogue();
+        const DuringTheWait wait([] { return shown_root()->close(); });
+
+        const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
+
+        QVERIFY(wait.done());
+        QVERIFY(QFile::exists(QString::fromStdString(hold))); // still held
+        QVERIFY(!program->window->isVisible());
+        QCOMPARE(tile_count(*program->window), 0);
+        // Should the loop not end at once, it ends failed.
+        QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        let_go(hold);
     }
 
     // With no device attached the update downloads the build, then fails.
@@ -226,18 +366,18 @@ class TestStartup : public QObject {
         server_->set_routes({{CATALOGUE_PATH, {{"body", catalogue(*server_).dump()}}},
                              {"/firmware.hex", {{"body", FIRMWARE.toStdString()}}}});
         const auto program = start_program(options(server_->url(CATALOGUE_PATH)));
-        Window& w = *program->window;
-        auto* tile = w.firmware_frame->findChild<QWidget*>("tile");
+        UpdaterWindow& w = *program->window;
+        auto* tile = firmware_frame(w)->findChild<QWidget*>("tile");
         QVERIFY(tile);
         const BoxClicker boxes(w);
 
         QTest::mouseClick(tile, Qt::LeftButton);
-        QTest::mouseClick(w.update_btn, Qt::LeftButton);
+        QTest::mouseClick(update_btn(w), Qt::LeftButton);
 
         QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 20'000);
         QCOMPARE(boxes.boxes[0].title, "Error");
         QCOMPARE(boxes.boxes[0].text, "Device not detected");
-        QTRY_VERIFY(w.update_btn->isEnabled());
+        QTRY_VERIFY(update_btn(w)->isEnabled());
         QFile file(program->paths.HEX_FILE);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), FIRMWARE);

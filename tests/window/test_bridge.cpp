@@ -1,6 +1,6 @@
+#include "common/bridge.h"
 #include "support/window_harness.h"
-#include "window/bridge.h"
-#include "window/status.h"
+#include "window/window_link.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -161,13 +161,13 @@ class TestUiBridge : public QObject {
         QFETCH(bool, queued);
         auto w = shown_window();
         QVERIFY(w);
-        UiBridge bridge(w->root.get());
-        WorkerLink link{bridge, *w};
+        UiBridge bridge(w.get());
+        WindowLink link{bridge, *w};
         const auto report_until_closed = [&link] {
             int shown = 0;
             try {
                 for (;;) {
-                    log(link, QStringLiteral("Step %1").arg(shown));
+                    link.progress().log(QStringLiteral("Step %1").arg(shown));
                     ++shown;
                 }
             } catch (const WindowClosed&) {

@@ -70,8 +70,9 @@ class TestOutcomeBox : public QObject {
         });
         deadline.start(5000);
 
-        const BoxChoice choice = show_box(*w, QMessageBox::Critical, "Error", "Device not detected",
-                                          "Serial ports present:", recoverable);
+        const BoxChoice choice =
+            show_box(w.get(), QMessageBox::Critical, "Error", "Device not detected",
+                     "Serial ports present:", recoverable);
         QVERIFY(deadline.isActive()); // dismissed by the answer itself
         seen.sort();
         QCOMPARE(seen, buttons);
@@ -127,7 +128,7 @@ class TestOutcomeBox : public QObject {
         });
         look.start(BOX_LOOK);
 
-        show_box(*w, QMessageBox::Critical, "Error", avrdude.join('\n'), {}, true);
+        show_box(w.get(), QMessageBox::Critical, "Error", avrdude.join('\n'), {}, true);
         QCoreApplication::removeTranslator(&qt);
         QCoreApplication::removeTranslator(&program);
         QVERIFY2(free.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")

@@ -3,8 +3,8 @@
 // outlines that the program draws itself, whole device pixels wide and as
 // wide on every side. On a real X screen (the xcb run) also the logo as the
 // screen shows it.
+#include "support/window_harness.h"
 #include "window/lanczos.h"
-#include "window/status.h"
 #include "window/tiles.h"
 #include "window/window.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-const QSize SCREEN(1920, 1080); // the whole 520x800 window fits
+const ScreenArea SCREEN = whole_screen(QSize(1920, 1080)); // the whole 520x800 window fits
 const QColor WHITE("white");
 const QColor ACCENT("#005A9E");
 const QColor TROUGH("#2b2b2b");
@@ -108,22 +108,22 @@ class TestScales : public QObject {
     // Resampled once, from the file, to the screen's pixels; shown at its
     // logical size.
     void logo_in_device_pixels() {
-        const auto w = build_window(source_logo(), SCREEN);
-        QVERIFY(w->logo);
-        const QPixmap pixmap = w->logo->pixmap();
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        QVERIFY(logo_label(*w));
+        const QPixmap pixmap = logo_label(*w)->pixmap();
         QCOMPARE(pixmap.devicePixelRatio(), ratio_);
         QCOMPARE(pixmap.size(), expected_.logo);
-        QCOMPARE(w->logo->size(), QSize(150, 100));
+        QCOMPARE(logo_label(*w)->size(), QSize(150, 100));
         QImage direct = lanczos_resize(QImage(source_logo()), expected_.logo);
         direct.setDevicePixelRatio(ratio_);
         QCOMPARE(pixmap.toImage().convertToFormat(direct.format()), direct);
     }
 
     void outline_even_and_whole() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        const QImage shot = w->root->grab().toImage();
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QImage shot = w->grab().toImage();
         const int width = shot.width();
         const int height = shot.height();
         QCOMPARE(QSize(width, height), QSize(520, 800) * ratio_);
@@ -144,16 +144,16 @@ class TestScales : public QObject {
     }
 
     void tile_border_even_and_whole() {
-        const auto w = build_window(source_logo(), SCREEN);
-        create_firmware_tile(*w, "Release", "The current release.");
-        QWidget* tile = create_firmware_tile(*w, "Beta", "The next one.");
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        add_tile(*w, "Release", "The current release.");
+        QWidget* tile = add_tile(*w, "Beta", "The next one.");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         settle();
         QTest::mouseClick(tile, Qt::LeftButton);
         QCOMPARE(tile_border_colour(tile), ACCENT);
-        const QImage shot = w->root->grab().toImage();
-        const QRect r = device_rect_in(tile, w->root.get(), ratio_);
+        const QImage shot = w->grab().toImage();
+        const QRect r = device_rect_in(tile, w.get(), ratio_);
         const int reach = expected_.border + 3; // from outside the tile to inside it
         const std::pair<QPoint, QPoint> sides[] = {{{r.center().x(), r.top() - 2}, {0, 1}},
                                                    {{r.center().x(), r.bottom() + 2}, {0, -1}},
@@ -171,13 +171,13 @@ class TestScales : public QObject {
     // Only the bar's two colours, none in between, and the indicator at
     // rest over the first half of the trough.
     void resting_indicator_crisp() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        set_indeterminate(*w);
-        flush(*w);
-        const QImage shot = w->root->grab().toImage();
-        const QRect bar = device_rect_in(w->progress, w->root.get(), ratio_);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->set_indeterminate();
+        w->flush();
+        const QImage shot = w->grab().toImage();
+        const QRect bar = device_rect_in(progress_bar(*w), w.get(), ratio_);
         const auto along = runs(shot, {bar.left() - 2, bar.center().y()}, {1, 0}, bar.width() + 4);
         QVERIFY2(along.size() == 4 && along[0].first == CONTENT_BG && along[1].first == ACCENT &&
                      along[2].first == TROUGH && along[3].first == CONTENT_BG,
@@ -194,10 +194,10 @@ class TestScales : public QObject {
     void logo_on_screen() {
         if (QGuiApplication::platformName() != "xcb")
             QSKIP("needs a real screen to read back: the xcb run");
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        const QPointF at = QPointF(w->logo->mapToGlobal(QPoint(0, 0))) * ratio_;
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QPointF at = QPointF(logo_label(*w)->mapToGlobal(QPoint(0, 0))) * ratio_;
         const auto shown = [&] {
             QImage region = QGuiApplication::primaryScreen()
                                 ->grabWindow(0)

@@ -1,5 +1,4 @@
 #include "support/window_harness.h"
-#include "window/status.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,9 +9,9 @@
 namespace {
 
 // What the screen holds for `widget` now, without processing any events.
-QImage on_screen(const Window& w, const QWidget* widget) {
-    const QImage screen = w.root->screen()->grabWindow(w.root->winId()).toImage();
-    return screen.copy(QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size()));
+QImage on_screen(const UpdaterWindow& w, const QWidget* widget) {
+    const QImage screen = w.screen()->grabWindow(w.winId()).toImage();
+    return screen.copy(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()));
 }
 
 QImage rendered(QWidget* widget) {
@@ -47,31 +46,31 @@ class TestStatus : public QObject {
     void log_replaces_text() {
         const auto w = shown_window();
         QVERIFY(w);
-        log(*w, "Connect your Device");
-        log(*w, "Ready to update");
-        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        w->log("Connect your Device");
+        w->log("Ready to update");
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
     }
 
     // A long step on the UI thread right after log must not hide the text.
     void logged_text_is_on_screen_before_log_returns() {
         const auto w = shown_window();
         QVERIFY(w);
-        const QImage before = on_screen(*w, w->status_line);
-        log(*w, "Connect your Device and keep it plugged in");
-        const QImage after = on_screen(*w, w->status_line); // no event processed since
+        const QImage before = on_screen(*w, status_line(*w));
+        w->log("Connect your Device and keep it plugged in");
+        const QImage after = on_screen(*w, status_line(*w)); // no event processed since
         QVERIFY(after != before);
-        QCOMPARE(after, rendered(w->status_line));
+        QCOMPARE(after, rendered(status_line(*w)));
     }
 
     void long_status_wraps_at_460() {
         const auto w = shown_window();
         QVERIFY(w);
-        log(*w, "Connect your Device");
-        const int one_line = w->status_line->height();
-        log(*w, QString("word ").repeated(60));
-        QVERIFY(w->status_line->width() <= 460);
-        QVERIFY(w->status_line->height() >= 2 * one_line);
-        QCOMPARE(w->root->width(), WINDOW_W);
+        w->log("Connect your Device");
+        const int one_line = status_line(*w)->height();
+        w->log(QString("word ").repeated(60));
+        QVERIFY(status_line(*w)->width() <= 460);
+        QVERIFY(status_line(*w)->height() >= 2 * one_line);
+        QCOMPARE(w->width(), WINDOW_W);
     }
 
     void determinate_bar_fills_in_its_colours_data() {
@@ -84,11 +83,11 @@ class TestStatus : public QObject {
         QFETCH(int, percent);
         const auto w = shown_window();
         QVERIFY(w);
-        QCOMPARE(w->progress->size(), QSize(420, 14));
-        set_determinate(*w);
-        set_progress(*w, percent);
-        flush(*w);
-        const QImage bar = on_screen(*w, w->progress);
+        QCOMPARE(progress_bar(*w)->size(), QSize(420, 14));
+        w->set_determinate();
+        w->set_progress(percent);
+        w->flush();
+        const QImage bar = on_screen(*w, progress_bar(*w));
         const int filled = count_colour(bar, QColor("#005A9E"));
         const int trough = count_colour(bar, QColor("#2b2b2b"));
         QCOMPARE(filled + trough, 420 * 14);
@@ -106,44 +105,44 @@ class TestStatus : public QObject {
         QFETCH(bool, ran);
         const auto w = shown_window();
         QVERIFY(w);
-        set_determinate(*w);
-        set_progress(*w, 0); // as the download leaves it, also when it failed
-        set_indeterminate(*w);
+        w->set_determinate();
+        w->set_progress(0); // as the download leaves it, also when it failed
+        w->set_indeterminate();
         if (ran) {
-            start_busy(*w);
+            w->start_busy();
             QTest::qWait(50);
-            const QImage first = rendered(w->progress);
-            QTRY_VERIFY_WITH_TIMEOUT(rendered(w->progress) != first, 2000);
-            stop_busy(*w);
+            const QImage first = rendered(progress_bar(*w));
+            QTRY_VERIFY_WITH_TIMEOUT(rendered(progress_bar(*w)) != first, 2000);
+            w->stop_busy();
         }
-        flush(*w);
-        const QString rest = colour_row(on_screen(*w, w->progress));
+        w->flush();
+        const QString rest = colour_row(on_screen(*w, progress_bar(*w)));
         QTest::qWait(300);
-        QCOMPARE(colour_row(on_screen(*w, w->progress)), rest); // standing still
+        QCOMPARE(colour_row(on_screen(*w, progress_bar(*w))), rest); // standing still
 
-        start_busy(*w);
+        w->start_busy();
         QTest::qWait(50);
-        const QString moving = colour_row(rendered(w->progress));
+        const QString moving = colour_row(rendered(progress_bar(*w)));
         const auto length = moving.count('A');
         QVERIFY2(length > 0 && moving.count('T') > 0, qPrintable(moving));
         QCOMPARE(rest, QString(length, 'A') + QString(420 - length, 'T'));
-        QVERIFY(w->progress_indeterminate);
+        QVERIFY(w->progress_indeterminate());
     }
 
     void busy_needs_indeterminate_mode() {
         const auto w = shown_window();
         QVERIFY(w);
-        set_determinate(*w);
-        set_progress(*w, 30);
-        start_busy(*w);
-        QCOMPARE(w->progress->maximum(), 100);
-        QCOMPARE(w->progress->value(), 30);
+        w->set_determinate();
+        w->set_progress(30);
+        w->start_busy();
+        QCOMPARE(progress_bar(*w)->maximum(), 100);
+        QCOMPARE(progress_bar(*w)->value(), 30);
     }
 
     void update_button_look_and_states() {
         const auto w = shown_window();
         QVERIFY(w);
-        QPushButton* b = w->update_btn;
+        QPushButton* b = update_btn(*w);
         QVERIFY(b->isFlat());
         QCOMPARE(b->font().family(), QStringLiteral("Segoe UI"));
         QCOMPARE(b->font().pointSize(), 12);
@@ -153,14 +152,16 @@ class TestStatus : public QObject {
         QVERIFY(b->height() >= 2 * metrics.lineSpacing());
 
         QVERIFY(!b->isEnabled());
-        enable_update_btn(*w);
+        w->show_builds({listed("A")});
+        QTest::mouseClick(tiles_of(*w).first(), Qt::LeftButton);
         QVERIFY(b->isEnabled());
-        flush(*w);
+        w->flush();
         const QImage enabled = on_screen(*w, b);
         QVERIFY(count_colour(enabled, QColor("#005A9E")) > enabled.width() * enabled.height() / 2);
         QVERIFY(count_colour(enabled, QColor("white")) > 20); // white text, not black
         QCOMPARE(count_colour(enabled, QColor("black")), 0);
-        disable_update_btn(*w);
+        QTest::mouseClick(b, Qt::LeftButton); // the update now runs
+        QVERIFY(w->update_running());
         QVERIFY(!b->isEnabled());
     }
 };

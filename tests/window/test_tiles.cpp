@@ -1,5 +1,4 @@
 #include "support/window_harness.h"
-#include "window/status.h"
 #include "window/tiles.h"
 
 #include <QAccessible>
@@ -24,17 +23,21 @@ void settle() {
     }
 }
 
-std::vector<QWidget*> make_tiles(Window& w, int count) {
+std::vector<QWidget*> make_tiles(UpdaterWindow& w, int count) {
     std::vector<QWidget*> tiles;
     tiles.reserve(count);
     for (int i = 0; i < count; ++i)
-        tiles.push_back(create_firmware_tile(w, QStringLiteral("Build %1").arg(i),
-                                             QStringLiteral("Description of build %1").arg(i)));
+        tiles.push_back(add_tile(w, QStringLiteral("Build %1").arg(i),
+                                 QStringLiteral("Description of build %1").arg(i)));
     return tiles;
 }
 
-std::vector<QWidget*> add_tiles(Window& w, int count) {
+// Made as the window makes them, which hands the keyboard to the first
+// tile; without the focus, as tests of their look want them.
+std::vector<QWidget*> add_tiles(UpdaterWindow& w, int count) {
     auto tiles = make_tiles(w, count);
+    if (QWidget* focused = w.focusWidget())
+        focused->clearFocus();
     settle();
     return tiles;
 }
@@ -57,8 +60,8 @@ bool drawn_in(QWidget* tile, const QColor& colour) {
     return std::ranges::all_of(pixels, [&](const QColor& c) { return c == colour; });
 }
 
-QRect in_root(const Window& w, const QWidget* widget) {
-    return {widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size()};
+QRect in_root(const UpdaterWindow& w, const QWidget* widget) {
+    return {widget->mapTo(&w, QPoint(0, 0)), widget->size()};
 }
 
 } // namespace
@@ -82,15 +85,15 @@ class TestTiles : public QObject {
         const auto tiles = add_tiles(*w, 4);
         for (const int pressed : presses) {
             QTest::mouseClick(tiles[pressed], Qt::LeftButton);
-            QCOMPARE(w->firmware_var, QStringLiteral("Build %1").arg(pressed));
+            QCOMPARE(chosen(*w), QStringLiteral("Build %1").arg(pressed));
             for (int i = 0; i < 4; ++i) {
                 const QColor expected = i == pressed ? ACCENT : TILE_BG;
                 QCOMPARE(tile_border_colour(tiles[i]), expected);
                 QVERIFY2(drawn_in(tiles[i], expected), qPrintable(QString::number(i)));
             }
         }
-        QVERIFY(w->update_btn->isEnabled());
-        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        QVERIFY(update_btn(*w)->isEnabled());
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
     }
 
     void any_part_of_the_tile_chooses_it_data() {
@@ -107,10 +110,10 @@ class TestTiles : public QObject {
         QWidget* target = part.isEmpty() ? tiles[1] : ::part(tiles[1], qPrintable(part));
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton);
-        QCOMPARE(w->firmware_var, QStringLiteral("Build 1"));
+        QCOMPARE(chosen(*w), QStringLiteral("Build 1"));
         QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
         QCOMPARE(tile_border_colour(tiles[0]), TILE_BG);
-        QVERIFY(w->update_btn->isEnabled());
+        QVERIFY(update_btn(*w)->isEnabled());
     }
 
     void right_button_chooses_nothing() {
@@ -118,8 +121,8 @@ class TestTiles : public QObject {
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 1);
         QTest::mouseClick(tiles[0], Qt::RightButton);
-        QVERIFY(w->firmware_var.isEmpty());
-        QVERIFY(!w->update_btn->isEnabled());
+        QVERIFY(chosen(*w).isEmpty());
+        QVERIFY(!update_btn(*w)->isEnabled());
     }
 
     void pressing_the_chosen_tile_reports_again() {
@@ -127,9 +130,9 @@ class TestTiles : public QObject {
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 2);
         QTest::mouseClick(tiles[0], Qt::LeftButton);
-        log(*w, "Connect your Device");
+        w->log("Connect your Device");
         QTest::mouseClick(tiles[0], Qt::LeftButton);
-        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
         QCOMPARE(tile_border_colour(tiles[0]), ACCENT);
     }
 
@@ -137,8 +140,8 @@ class TestTiles : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         add_tiles(*w, 3);
-        QVERIFY(!w->update_btn->isEnabled());
-        QVERIFY(w->firmware_var.isEmpty());
+        QVERIFY(!update_btn(*w)->isEnabled());
+        QVERIFY(chosen(*w).isEmpty());
     }
 
     void keyboard_chooses_data() {
@@ -152,14 +155,14 @@ class TestTiles : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 3);
-        w->root->activateWindow();
+        w->activateWindow();
         tiles[0]->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), tiles[1]);
         QTest::keyClick(tiles[1], static_cast<Qt::Key>(key));
-        QCOMPARE(w->firmware_var, QStringLiteral("Build 1"));
+        QCOMPARE(chosen(*w), QStringLiteral("Build 1"));
         QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
-        QVERIFY(w->update_btn->isEnabled());
+        QVERIFY(update_btn(*w)->isEnabled());
     }
 
     // The ring lies inside the border, whose colours stay as they are. It
@@ -177,8 +180,8 @@ class TestTiles : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 2);
-        w->root->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w->root.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const QImage unfocused = tiles[0]->grab().toImage();
         tiles[0]->setFocus(reason);
         QVERIFY(tiles[0]->hasFocus());
@@ -223,7 +226,7 @@ class TestTiles : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         const auto tiles = add_tiles(*w, 2);
-        const QRect frame = w->firmware_frame->rect();
+        const QRect frame = firmware_frame(*w)->rect();
         QCOMPARE(tiles[0]->x(), 40);
         QCOMPARE(tiles[0]->width(), frame.width() - 80);
         QCOMPARE(tiles[0]->y(), 8);
@@ -239,31 +242,31 @@ class TestTiles : public QObject {
     void long_description_wraps() {
         const auto w = shown_window();
         QVERIFY(w);
-        QWidget* short_tile = create_firmware_tile(*w, "Short", "One line");
-        QWidget* long_tile = create_firmware_tile(*w, "Long", QString("many words ").repeated(30));
+        QWidget* short_tile = add_tile(*w, "Short", "One line");
+        QWidget* long_tile = add_tile(*w, "Long", QString("many words ").repeated(30));
         settle();
         QLabel* text = part(long_tile, "tile_description");
         QVERIFY(text->width() <= 420);
         QVERIFY(text->height() >= 3 * part(short_tile, "tile_description")->height());
-        QVERIFY(long_tile->geometry().right() < w->firmware_frame->width());
-        QCOMPARE(w->root->width(), WINDOW_W);
+        QVERIFY(long_tile->geometry().right() < firmware_frame(*w)->width());
+        QCOMPARE(w->width(), WINDOW_W);
     }
 
     void long_name_stays_inside_the_tile() {
         const auto w = shown_window();
         QVERIFY(w);
-        QWidget* tile = create_firmware_tile(*w, QString("Name").repeated(60), "x");
+        QWidget* tile = add_tile(*w, QString("Name").repeated(60), "x");
         settle();
-        QCOMPARE(tile->width(), w->firmware_frame->width() - 80);
-        QCOMPARE(w->firmware_frame->width(), w->tile_scroll->viewport()->width());
+        QCOMPARE(tile->width(), firmware_frame(*w)->width() - 80);
+        QCOMPARE(firmware_frame(*w)->width(), tile_scroll(*w)->viewport()->width());
         QVERIFY(part(tile, "tile_title")->geometry().right() < tile->width() - 2);
     }
 
     void empty_description_keeps_its_line() {
         const auto w = shown_window();
         QVERIFY(w);
-        QWidget* with = create_firmware_tile(*w, "A", "Has a description");
-        QWidget* without = create_firmware_tile(*w, "B", "");
+        QWidget* with = add_tile(*w, "A", "Has a description");
+        QWidget* without = add_tile(*w, "B", "");
         settle();
         QCOMPARE(part(without, "tile_description")->text(), QString());
         QCOMPARE(without->height(), with->height());
@@ -273,8 +276,8 @@ class TestTiles : public QObject {
     void names_are_plain_text() {
         const auto w = shown_window();
         QVERIFY(w);
-        QWidget* marked = create_firmware_tile(*w, "<i>A</i>", "<b>x</b>");
-        QWidget* plain = create_firmware_tile(*w, "A", "x");
+        QWidget* marked = add_tile(*w, "<i>A</i>", "<b>x</b>");
+        QWidget* plain = add_tile(*w, "A", "x");
         settle();
         QVERIFY(part(marked, "tile_title")->sizeHint().width() >
                 2 * part(plain, "tile_title")->sizeHint().width());
@@ -283,7 +286,7 @@ class TestTiles : public QObject {
     void accessible_name_and_description() {
         const auto w = shown_window();
         QVERIFY(w);
-        QWidget* tile = create_firmware_tile(*w, "Korvane 2.1", "Stable build");
+        QWidget* tile = add_tile(*w, "Korvane 2.1", "Stable build");
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::RadioButton);
@@ -324,13 +327,13 @@ class TestTiles : public QObject {
                 QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
                 actions->doAction(QAccessibleActionInterface::pressAction());
             }
-            QCOMPARE(w->firmware_var, QStringLiteral("Build %1").arg(chosen));
+            QCOMPARE(::chosen(*w), QStringLiteral("Build %1").arg(chosen));
             QList<bool> expected{false, false, false};
             expected[chosen] = true;
             QCOMPARE(checked(), expected);
         }
-        QVERIFY(w->update_btn->isEnabled());
-        QCOMPARE(w->status_line->text(), QStringLiteral("Ready to update"));
+        QVERIFY(update_btn(*w)->isEnabled());
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
     }
 
     // Bar, status line and button stay where a full column puts them, and the
@@ -339,26 +342,26 @@ class TestTiles : public QObject {
         const auto w = shown_window();
         QVERIFY(w);
         auto tiles = add_tiles(*w, 30);
-        QVERIFY(w->tile_scroll->verticalScrollBar()->isVisible());
-        const QRect column = in_root(*w, w->main_frame);
-        const QRect bar = in_root(*w, w->progress);
-        const QRect status = in_root(*w, w->status_line);
-        const QRect button = in_root(*w, w->update_btn);
+        QVERIFY(tile_scroll(*w)->verticalScrollBar()->isVisible());
+        const QRect column = in_root(*w, main_frame(*w));
+        const QRect bar = in_root(*w, progress_bar(*w));
+        const QRect status = in_root(*w, status_line(*w));
+        const QRect button = in_root(*w, update_btn(*w));
         for (const QRect& r : {bar, status, button})
             QVERIFY(column.contains(r));
-        QVERIFY(in_root(*w, w->tile_scroll).bottom() < bar.top());
+        QVERIFY(in_root(*w, tile_scroll(*w)).bottom() < bar.top());
 
         const auto more = add_tiles(*w, 30);
-        QCOMPARE(in_root(*w, w->progress), bar);
-        QCOMPARE(in_root(*w, w->status_line), status);
-        QCOMPARE(in_root(*w, w->update_btn), button);
+        QCOMPARE(in_root(*w, progress_bar(*w)), bar);
+        QCOMPARE(in_root(*w, status_line(*w)), status);
+        QCOMPARE(in_root(*w, update_btn(*w)), button);
 
-        w->tile_scroll->ensureWidgetVisible(more.back());
-        QCOMPARE(w->tile_scroll->verticalScrollBar()->value(),
-                 w->tile_scroll->verticalScrollBar()->maximum());
+        tile_scroll(*w)->ensureWidgetVisible(more.back());
+        QCOMPARE(tile_scroll(*w)->verticalScrollBar()->value(),
+                 tile_scroll(*w)->verticalScrollBar()->maximum());
         QTest::mouseClick(more.back(), Qt::LeftButton);
-        QCOMPARE(w->firmware_var, QStringLiteral("Build 29"));
-        QCOMPARE(in_root(*w, w->progress), bar);
+        QCOMPARE(chosen(*w), QStringLiteral("Build 29"));
+        QCOMPARE(in_root(*w, progress_bar(*w)), bar);
     }
 
     void batch_looks_like_one_by_one_data() {
@@ -373,31 +376,32 @@ class TestTiles : public QObject {
         const auto batched = shown_window();
         QVERIFY(single && batched);
         const auto one_by_one = make_tiles(*single, count);
-        std::vector<QWidget*> together;
-        {
-            const TileBatch batch(*batched);
-            together = make_tiles(*batched, count);
-        }
+        std::vector<FirmwareBuild> builds;
+        for (int i = 0; i < count; ++i)
+            builds.push_back(listed(QStringLiteral("Build %1").arg(i),
+                                    QStringLiteral("Description of build %1").arg(i)));
+        batched->show_builds(builds);
+        const QList<QWidget*> together = tiles_of(*batched);
         settle();
         if (count > 0) // the batch hands the keyboard to the first tile
-            QCOMPARE(batched->root->focusWidget(), together[0]);
+            QCOMPARE(batched->focusWidget(), together[0]);
         for (const auto& w : {single.get(), batched.get()})
-            if (QWidget* focused = w->root->focusWidget())
+            if (QWidget* focused = w->focusWidget())
                 focused->clearFocus(); // the layout is compared, not the focus
         for (int i = 0; i < count; ++i) {
             QVERIFY(together[i]->isVisible());
             QCOMPARE(in_root(*batched, together[i]), in_root(*single, one_by_one[i]));
         }
-        QCOMPARE(batched->tile_scroll->verticalScrollBar()->isVisible(),
-                 single->tile_scroll->verticalScrollBar()->isVisible());
-        QCOMPARE(batched->root->grab().toImage(), single->root->grab().toImage());
+        QCOMPARE(tile_scroll(*batched)->verticalScrollBar()->isVisible(),
+                 tile_scroll(*single)->verticalScrollBar()->isVisible());
+        QCOMPARE(batched->grab().toImage(), single->grab().toImage());
     }
 
     void few_tiles_need_no_scroll_bar() {
         const auto w = shown_window();
         QVERIFY(w);
         add_tiles(*w, 3);
-        QVERIFY(!w->tile_scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!tile_scroll(*w)->verticalScrollBar()->isVisible());
     }
 };
 

@@ -3,8 +3,8 @@
 // UiBridge reads it on the UI thread, with nothing ordering the two. CTest
 // passes this test only on a report of a race on that field, so a
 // suppression or a test shim that ever hid such a race turns CI red.
+#include "common/bridge.h"
 #include "support/window_harness.h"
-#include "window/bridge.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "support/window_harness.h"
 #include "window/window.h"
 
 #include <QAccessible>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QSize SCREEN(1920, 1080); // room for the whole window
+const ScreenArea SCREEN = whole_screen(QSize(1920, 1080)); // room for the whole window
 
 QString source_logo() {
     return qEnvironmentVariable("UPDATER_SOURCE_DIR") + "/resources/logo.png";
@@ -30,8 +31,8 @@ QRect rect_in(const QWidget* widget, const QWidget* root) {
     return {widget->mapTo(root, QPoint(0, 0)), widget->size()};
 }
 
-QLabel* label_with_text(const Window& w, const QString& text) {
-    for (auto* label : w.root->findChildren<QLabel*>())
+QLabel* label_with_text(const UpdaterWindow& w, const QString& text) {
+    for (auto* label : w.findChildren<QLabel*>())
         if (label->text() == text)
             return label;
     return nullptr;
@@ -54,13 +55,14 @@ QWidget* next_tab_stop(QWidget* widget) {
 }
 
 // Shown on `screen`, with a tile area holding more than the column can show.
-std::unique_ptr<Window> shown_with_many_tiles(const ScreenArea& screen) {
-    auto w = build_window(source_logo(), screen);
-    auto* tiles = new QWidget;
-    tiles->setFixedHeight(2000);
-    w->tile_column->insertWidget(0, tiles);
-    w->root->show();
-    if (!QTest::qWaitForWindowExposed(w->root.get()))
+std::unique_ptr<UpdaterWindow> shown_with_many_tiles(const ScreenArea& screen) {
+    auto w = std::make_unique<UpdaterWindow>(source_logo(), screen);
+    std::vector<FirmwareBuild> builds;
+    for (int i = 0; i < 40; ++i)
+        builds.push_back(listed(QString("Build %1").arg(i), "a build"));
+    w->show_builds(builds);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
         return nullptr;
     return w;
 }
@@ -95,11 +97,11 @@ class TestWindow : public QObject {
     }
 
     void borderless_fixed_and_centred() {
-        const auto w = build_window(source_logo(), SCREEN);
-        QVERIFY(w->root->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(w->root->size(), QSize(WINDOW_W, WINDOW_H));
-        QCOMPARE(w->root->minimumSize(), w->root->maximumSize());
-        QCOMPARE(w->root->pos(), QPoint(700, 140));
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->size(), QSize(WINDOW_W, WINDOW_H));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->pos(), QPoint(700, 140));
     }
 
     // Screens as the desktop reports them, and where the window lies on each.
@@ -152,24 +154,24 @@ class TestWindow : public QObject {
         QFETCH(QRect, screen);
         QFETCH(QRect, available);
         QFETCH(QRect, expected);
-        const auto full = shown_with_many_tiles(whole_screen(SCREEN));
+        const auto full = shown_with_many_tiles(SCREEN);
         const auto w = shown_with_many_tiles({.geometry = screen, .available = available});
         QVERIFY(full && w);
-        QCOMPARE(w->root->geometry(), expected);
+        QCOMPARE(w->geometry(), expected);
 
-        const QWidget* bar = w->title_bar;
-        const QWidget* close = w->root->findChild<QWidget*>("close_btn");
-        const QWidget* button = w->update_btn;
+        const QWidget* bar = title_bar(*w);
+        const QWidget* close = w->findChild<QWidget*>("close_btn");
+        const QWidget* button = update_btn(*w);
         const QWidget* footer = label_with_text(*w, "Do not disconnect device during update");
         for (const QWidget* needed : {bar, close, button, footer}) {
             QVERIFY2(available.contains(global_rect(needed)), qPrintable(needed->objectName()));
             QVERIFY(needed->isVisible());
         }
-        QCOMPARE(w->tile_scroll->height(),
-                 full->tile_scroll->height() - (WINDOW_H - expected.height()));
-        QCOMPARE(button->size(), full->update_btn->size());
+        QCOMPARE(tile_scroll(*w)->height(),
+                 tile_scroll(*full)->height() - (WINDOW_H - expected.height()));
+        QCOMPARE(button->size(), update_btn(*full)->size());
         QCOMPARE(expected.bottom() - global_rect(button).bottom(),
-                 full->root->geometry().bottom() - global_rect(full->update_btn).bottom());
+                 full->geometry().bottom() - global_rect(update_btn(*full)).bottom());
         QCOMPARE(global_rect(footer).bottom() + 1 + 12 + 1, expected.bottom() + 1);
     }
 
@@ -186,7 +188,7 @@ class TestWindow : public QObject {
         QFETCH(QString, text);
         QFETCH(int, points);
         QFETCH(bool, bold);
-        const auto w = build_window(source_logo(), SCREEN);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
         const QLabel* label = label_with_text(*w, text);
         QVERIFY(label);
         QCOMPARE(label->font().family(), QStringLiteral("Segoe UI"));
@@ -196,29 +198,29 @@ class TestWindow : public QObject {
     }
 
     void initial_state() {
-        const auto w = build_window(source_logo(), SCREEN);
-        QCOMPARE(w->status_line->text(), QStringLiteral("Select firmware option"));
-        QVERIFY(!w->update_btn->isEnabled());
-        QCOMPARE(w->update_btn->text(), QStringLiteral("Update Firmware"));
-        QCOMPARE(w->progress->value(), 0);
-        QCOMPARE(w->progress->maximum(), 100);
-        QVERIFY(w->firmware_var.isEmpty());
-        QCOMPARE(w->tile_column->count(), 1); // only the trailing stretch: no tiles
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Select firmware option"));
+        QVERIFY(!update_btn(*w)->isEnabled());
+        QCOMPARE(update_btn(*w)->text(), QStringLiteral("Update Firmware"));
+        QCOMPARE(progress_bar(*w)->value(), 0);
+        QCOMPARE(progress_bar(*w)->maximum(), 100);
+        QVERIFY(chosen(*w).isEmpty());
+        QVERIFY(tiles_of(*w).isEmpty());
     }
 
     // The column's order and the empty pixels between its elements.
     void column_layout() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        QWidget* frame = w->main_frame;
-        const QRect logo = rect_in(w->logo, frame);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWidget* frame = main_frame(*w);
+        const QRect logo = rect_in(logo_label(*w), frame);
         const QRect heading = rect_in(label_with_text(*w, "Firmware Updater"), frame);
         const QRect sub = rect_in(label_with_text(*w, "Select Firmware"), frame);
-        const QRect tiles = rect_in(w->tile_scroll, frame);
-        const QRect bar = rect_in(w->progress, frame);
-        const QRect status = rect_in(w->status_line, frame);
-        const QRect button = rect_in(w->update_btn, frame);
+        const QRect tiles = rect_in(tile_scroll(*w), frame);
+        const QRect bar = rect_in(progress_bar(*w), frame);
+        const QRect status = rect_in(status_line(*w), frame);
+        const QRect button = rect_in(update_btn(*w), frame);
 
         QCOMPARE(logo.top(), 20);
         QCOMPARE(heading.top(), logo.bottom() + 1 + 10);
@@ -231,42 +233,42 @@ class TestWindow : public QObject {
         for (const QRect& centred : {logo, heading, sub, bar, status, button})
             QVERIFY(std::abs(centred.center().x() - frame->width() / 2) <= 1);
 
-        const QRect title = rect_in(w->title_bar, w->root.get());
+        const QRect title = rect_in(title_bar(*w), w.get());
         QCOMPARE(title, QRect(1, 1, WINDOW_W - 2, 36));
-        QCOMPARE(rect_in(w->main_frame, w->root.get()).top(), 37);
+        QCOMPARE(rect_in(main_frame(*w), w.get()).top(), 37);
         const QLabel* footer = label_with_text(*w, "Do not disconnect device during update");
-        QCOMPARE(rect_in(footer, w->root.get()).bottom() + 1 + 12, WINDOW_H - 1);
-        QCOMPARE(rect_in(footer, w->root.get()).top(),
-                 rect_in(w->main_frame, w->root.get()).bottom() + 1 + 12);
+        QCOMPARE(rect_in(footer, w.get()).bottom() + 1 + 12, WINDOW_H - 1);
+        QCOMPARE(rect_in(footer, w.get()).top(),
+                 rect_in(main_frame(*w), w.get()).bottom() + 1 + 12);
     }
 
     // What the window shows, read back from its pixels.
     void colours_on_screen() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        const QImage shot = w->root->grab().toImage();
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QImage shot = w->grab().toImage();
         QCOMPARE(shot.pixelColor(0, 0), QColor("white"));
         QCOMPARE(shot.pixelColor(WINDOW_W - 1, WINDOW_H - 1), QColor("white"));
         QCOMPARE(shot.pixelColor(3, 3), QColor("#111111"));   // title bar
         QCOMPARE(shot.pixelColor(3, 100), QColor("#1e1e1e")); // content
-        const QPoint bar = w->progress->mapTo(w->root.get(), QPoint(5, 7));
+        const QPoint bar = progress_bar(*w)->mapTo(w.get(), QPoint(5, 7));
         QCOMPARE(shot.pixelColor(bar), QColor("#2b2b2b")); // empty trough
-        const QPoint button = w->update_btn->mapTo(w->root.get(), QPoint(3, 3));
+        const QPoint button = update_btn(*w)->mapTo(w.get(), QPoint(3, 3));
         QCOMPARE(shot.pixelColor(button), QColor("#005A9E"));
     }
 
     void close_button_closes_and_ends_event_loop() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        auto* close = w->root->findChild<QPushButton*>("close_btn");
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* close = w->findChild<QPushButton*>("close_btn");
         QVERIFY(close);
         QCOMPARE(close->text(), QStringLiteral("✕"));
         QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // the loop did not end
         QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(!w->root->isVisible());
+        QVERIFY(!w->isVisible());
     }
 
     // What assistive tools are told each element is.
@@ -286,8 +288,8 @@ class TestWindow : public QObject {
         QFETCH(QString, element);
         QFETCH(QAccessible::Role, role);
         QFETCH(QString, name);
-        const auto w = build_window(source_logo(), SCREEN);
-        auto* widget = element == "root" ? w->root.get() : w->root->findChild<QWidget*>(element);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        auto* widget = element == "root" ? w.get() : w->findChild<QWidget*>(element);
         QVERIFY(widget);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
@@ -297,21 +299,21 @@ class TestWindow : public QObject {
 
     // A new text is the status line's new name; the close button keeps its sign.
     void names_follow_the_window() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->status_line->setText(QStringLiteral("Ready to update"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(w->status_line)->text(QAccessible::Name),
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        status_line(*w)->setText(QStringLiteral("Ready to update"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(status_line(*w))->text(QAccessible::Name),
                  QStringLiteral("Ready to update"));
-        QCOMPARE(w->close_btn->text(), QStringLiteral("✕"));
+        QCOMPARE(close_btn(*w)->text(), QStringLiteral("✕"));
     }
 
     // Tab stops: the two buttons; the tile area is none of its own.
     void tab_stops() {
-        const auto w = build_window(source_logo(), SCREEN);
-        QVERIFY(w->close_btn->focusPolicy() & Qt::TabFocus);
-        QVERIFY(w->update_btn->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(w->tile_scroll->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(next_tab_stop(w->update_btn), w->close_btn);
-        QCOMPARE(next_tab_stop(w->close_btn), w->update_btn);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        QVERIFY(close_btn(*w)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(update_btn(*w)->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(tile_scroll(*w)->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(next_tab_stop(update_btn(*w)), close_btn(*w));
+        QCOMPARE(next_tab_stop(close_btn(*w)), update_btn(*w));
     }
 
     void drag_data() {
@@ -324,13 +326,13 @@ class TestWindow : public QObject {
     void drag() {
         QFETCH(QString, start_on);
         QFETCH(bool, moves);
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        QWidget* bar = w->title_bar;
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWidget* bar = title_bar(*w);
         auto* target = start_on == "title_bar" ? bar : bar->findChild<QWidget*>(start_on);
         QVERIFY(target);
-        const QPoint start = w->root->pos();
+        const QPoint start = w->pos();
         // Where the press lands on the target, and the same point in the bar.
         const QPoint press = start_on == "title_bar" ? QPoint(250, 18) : QPoint(3, 3);
         const QPoint in_bar = target->mapTo(bar, press);
@@ -343,20 +345,20 @@ class TestWindow : public QObject {
         send_mouse(bar, QEvent::MouseButtonRelease, in_bar + QPoint(40, 25), Qt::NoButton);
 
         if (moves) // corner = pointer's screen position - stored offset in the bar
-            QCOMPARE(w->root->pos(), (global - QPointF(in_bar)).toPoint());
+            QCOMPARE(w->pos(), (global - QPointF(in_bar)).toPoint());
         else
-            QCOMPARE(w->root->pos(), start);
+            QCOMPARE(w->pos(), start);
     }
 
     void motion_without_button_does_not_move() {
-        const auto w = build_window(source_logo(), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
-        const QPoint start = w->root->pos();
-        send_mouse(w->title_bar, QEvent::MouseButtonPress, QPoint(250, 18), Qt::LeftButton);
-        send_mouse(w->title_bar, QEvent::MouseButtonRelease, QPoint(250, 18), Qt::NoButton);
-        send_mouse(w->title_bar, QEvent::MouseMove, QPoint(300, 30), Qt::NoButton);
-        QCOMPARE(w->root->pos(), start);
+        const auto w = std::make_unique<UpdaterWindow>(source_logo(), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QPoint start = w->pos();
+        send_mouse(title_bar(*w), QEvent::MouseButtonPress, QPoint(250, 18), Qt::LeftButton);
+        send_mouse(title_bar(*w), QEvent::MouseButtonRelease, QPoint(250, 18), Qt::NoButton);
+        send_mouse(title_bar(*w), QEvent::MouseMove, QPoint(300, 30), Qt::NoButton);
+        QCOMPARE(w->pos(), start);
     }
 
     void logo_data() {
@@ -386,18 +388,18 @@ class TestWindow : public QObject {
             if (kind == "garbage")
                 file.write("\x89PNG\r\n\x1a\nthis is not an image");
         }
-        const auto w = build_window(dir.filePath("logo.png"), SCREEN);
-        w->root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w->root.get()));
+        const auto w = std::make_unique<UpdaterWindow>(dir.filePath("logo.png"), SCREEN);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QLabel* heading = label_with_text(*w, "Firmware Updater");
         if (shown.isValid()) {
-            QVERIFY(w->logo);
-            QCOMPARE(w->logo->pixmap().size(), shown);
-            QCOMPARE(w->logo->pixmap().toImage().pixelColor(75, 37), QColor(Qt::red));
+            QVERIFY(logo_label(*w));
+            QCOMPARE(logo_label(*w)->pixmap().size(), shown);
+            QCOMPARE(logo_label(*w)->pixmap().toImage().pixelColor(75, 37), QColor(Qt::red));
         } else {
-            QVERIFY(!w->logo);
-            QVERIFY(w->main_frame->findChildren<QLabel*>("logo").isEmpty());
-            QCOMPARE(rect_in(heading, w->main_frame).top(), 0);
+            QVERIFY(!logo_label(*w));
+            QVERIFY(main_frame(*w)->findChildren<QLabel*>("logo").isEmpty());
+            QCOMPARE(rect_in(heading, main_frame(*w)).top(), 0);
         }
     }
 };
