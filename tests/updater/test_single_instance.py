@@ -7,8 +7,8 @@ screen (run it in tests/support/on_xvfb.py):
 The programs' catalogue fetch goes through a stand-in proxy (https_proxy)
 that counts its connections: a program that went on past its lock would
 connect to it. In this build (with the simulated port list) the lock is
-keyed to the program's file too, so that other tests' programs do not meet
-it; two starts of this one do.
+keyed to the program's file too: each test starts a copy of its own, so
+that no other run meets it; two starts of one copy do.
 
 1. A second start of the same user's ends at once with status 0, with no
    window and no connection of its own, and the first's window, covered by
@@ -21,7 +21,9 @@ it; two starts of this one do.
 """
 
 import os
+import pathlib
 import pwd
+import shutil
 import signal
 import socket
 import subprocess
@@ -65,24 +67,35 @@ def windows_of(process):
     return x("xdotool", "search", "--all", "--pid", str(process.pid), "--name", TITLE).split()
 
 
-def top_window():
-    """The highest of the screen's mapped top-level windows, in stacking order."""
-    for line in x("xwininfo", "-root", "-children").splitlines():
+def higher(windows):
+    """Of `windows`, the one stacked highest on the screen."""
+    for line in x("xwininfo", "-root", "-children").splitlines():  # topmost first
         fields = line.split()
-        if fields and fields[0].startswith("0x") and "+" in line:
+        if fields and fields[0].startswith("0x") and int(fields[0], 16) in windows:
             return int(fields[0], 16)
     return None
 
 
 class SingleInstance(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A client for the whole run: with none, Xvfb resets itself, and a
+        # program that connects meanwhile fails.
+        cls.holder = subprocess.Popen(["xprop", "-root", "-spy"], stdout=subprocess.DEVNULL)
+        cls.addClassCleanup(cls.holder.wait)
+        cls.addClassCleanup(cls.holder.kill)
+
     def setUp(self):
         self.proxy = CountingProxy()
         self.home = tempfile.TemporaryDirectory()
         os.chmod(self.home.name, 0o777)
         self.env = dict(os.environ, https_proxy=self.proxy.url(), no_proxy="",
                         HOME=self.home.name, XDG_RUNTIME_DIR="")
+        # A copy of its own: this build keys the lock to the program's file,
+        # so no other run of this test meets it.
+        self.program = shutil.copy(UPDATER, self.home.name)
         self.first = self.start()
-        self.window = int(wait_for("the first window", lambda: windows_of(self.first),
+        self.window = int(wait_for("the first window", lambda: self.shown(self.first),
                                    timeout_s=START_S)[0])
         wait_for("the first program's catalogue request", lambda: self.proxy.count > 0,
                  timeout_s=START_S)
@@ -93,23 +106,40 @@ class SingleInstance(unittest.TestCase):
         self.first.wait()
         self.home.cleanup()
 
+    def shown(self, process):
+        """The process's windows; fails at once if it has ended."""
+        if process.poll() is not None:
+            with open("/proc/net/unix", encoding="ascii") as sockets:
+                locks = [line.split()[-1] for line in sockets if "@korvane" in line]
+            logs = {p.name: p.read_text(errors="replace")[-2000:]
+                    for p in sorted(pathlib.Path(self.home.name).glob("run*.log"))}
+            self.fail(f"the program ended with {process.returncode}; locks held: {locks}; "
+                      f"its output: {logs}")
+        return windows_of(process)
+
     def start(self, *prefix):
-        return subprocess.Popen([*prefix, UPDATER], env=self.env, cwd=self.home.name,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        self.runs = getattr(self, "runs", 0) + 1
+        log = open(os.path.join(self.home.name, f"run{self.runs}.log"), "wb")
+        self.addCleanup(log.close)
+        return subprocess.Popen([*prefix, self.program], env=self.env, cwd=self.home.name,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
 
     def test_second_start_raises_the_first(self):
         cover = subprocess.Popen(["xmessage", "-geometry", "1366x768+0+0", "covering"],
                                  stderr=subprocess.DEVNULL)
         try:
-            wait_for("the window to be covered", lambda: top_window() not in (None, self.window),
+            covering = int(wait_for("the cover", lambda: x("xdotool", "search", "--onlyvisible",
+                                                           "--class", "Xmessage").split(),
+                                    timeout_s=START_S)[0])
+            both = {covering, self.window}
+            wait_for("the window to be covered", lambda: higher(both) == covering,
                      timeout_s=START_S)
             asked = self.proxy.count
             second = self.start()
             self.assertEqual(second.wait(timeout=START_S), 0)
             self.assertEqual(self.proxy.count, asked)
             self.assertEqual(windows_of(second), [])
-            wait_for("the first window on top", lambda: top_window() == self.window,
+            wait_for("the first window on top", lambda: higher(both) == self.window,
                      timeout_s=START_S)
             self.assertIsNone(self.first.poll())
         finally:
@@ -136,7 +166,7 @@ class SingleInstance(unittest.TestCase):
         self.first.wait()
         asked = self.proxy.count
         self.first = self.start()
-        wait_for("the new window", lambda: windows_of(self.first), timeout_s=START_S)
+        wait_for("the new window", lambda: self.shown(self.first), timeout_s=START_S)
         wait_for("the new program's catalogue request", lambda: self.proxy.count > asked,
                  timeout_s=START_S)
         self.assertIsNone(self.first.poll())
