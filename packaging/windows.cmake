@@ -1,7 +1,8 @@
 # Windows: the portable folder also carries what the program loads at run
 # time. windeployqt (MSVC) or the SDK's plugin folders (mingw) add the Qt
 # plugins, every DLL the program loads (Qt's, libcurl and what it needs) is
-# copied beside it, and the compiler's runtime with them. The archive is a ZIP.
+# copied beside it, and the compiler's runtime with them. The archive is a ZIP;
+# the installer (nsis.cmake) installs the same folder.
 
 if(MINGW_SDK_DIR)
     # The mingw build: the SDK has no windeployqt. The plugins the program
@@ -49,3 +50,4 @@ set(CMAKE_INSTALL_SYSTEM_RUNTIME_COMPONENT portable)
 include(InstallRequiredSystemLibraries)
 
 set(CPACK_GENERATOR ZIP)
+include(nsis.cmake)

@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>Downloading %L1%</source>
-        <translation>Herunterladen: %L1 %</translation>
+        <translation>Herunterladen: %L1&#xa0;%</translation>
     </message>
     <message>
         <source>The server sent an invalid content-length: &quot;%1&quot;</source>

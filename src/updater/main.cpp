@@ -2,16 +2,14 @@
 // window is closed, then waits for a running update.
 #include "build_config.h"
 #include "language.h"
+#include "process_end.h"
 #include "single_instance.h"
 #include "startup.h"
 #include "transfer/http_client.h"
-#include "transfer/proxy.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QScreen>
-#include <cstdio>
-#include <cstdlib>
 
 #ifdef UPDATER_SIMULATED_PORTS
 #include "device/simulated_ports.h"
@@ -44,8 +42,7 @@ QString instance_key() {
     return key;
 }
 
-int run(int argc, char** argv) {
-    const QApplication app(argc, argv);
+int run() {
     // Names the user's cache directory, where an installed program keeps the
     // downloaded firmware.
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
@@ -78,12 +75,8 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = run(argc, argv);
-    // A proxy query given up at its limit (a PAC file that never came) would
-    // hold the exit in Qt's wait for its thread.
-    if (system_proxy_abandoned()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    const QApplication app(argc, argv);
+    const int status = run();
+    end_where_teardown_hangs(status);
     return status;
 }

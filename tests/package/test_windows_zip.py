@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The portable ZIP of the mingw build, as a Windows user gets it.
+"""The release's portable ZIP, as a Windows user gets it.
 
-    test_windows_zip.py BUILD_DIR WORLD_DIR
+    test_windows_zip.py RELEASE_DIR WORLD_DIR
 
-Makes the ZIP (cpack), checks that it carries the program, every DLL and Qt
-plugin it loads, avrdude.exe with avrdude.conf, the logo and the licences,
-and nothing of the build's own (the test library). Then, in a fresh Wine
+Takes the ZIP that cpack made of the windows-release build, checks that it
+carries the program, every DLL and Qt plugin it loads, avrdude.exe with
+avrdude.conf, the logo and the licences, and nothing of a build's own (the
+test library). Then, in the maker's world (makers_world.py: a namespace of
+its own, the device's ports as the registry describes them), in a fresh Wine
 prefix whose user is "Łukasz" (a name outside Windows-1252, Wine's ANSI code
 page here), it unpacks the ZIP into "C:\\Program Files\\Korvane Updater",
 which the user may not write to, as an installed program's folder is, and
@@ -30,12 +32,15 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from makers_world import MakersWorld, enter_private_network  # noqa: E402
 from waiting import wait_for  # noqa: E402
-from windows_world import (TITLE, UPDATE_S, WindowsWorld, flashed, intel_hex,  # noqa: E402
-                           random_image)
-from wine_prefix import WinePrefix  # noqa: E402
+from windows_world import TITLE, UPDATE_S, flashed, intel_hex, random_image  # noqa: E402
+from wine_prefix import WinePrefix, make_read_only  # noqa: E402
 
-BUILD_DIR, WORLD_DIR = (os.path.abspath(p) for p in sys.argv[1:3])
+if __name__ == "__main__":
+    enter_private_network()
+
+RELEASE_DIR, WORLD_DIR = (os.path.abspath(p) for p in sys.argv[1:3])
 del sys.argv[1:3]
 
 USER = "Łukasz"
@@ -47,34 +52,19 @@ EXPECTED = ["updater.exe", "avrdude.exe", "avrdude.conf", "logo.png", "LICENSE",
             "platforms/qwindows.dll", "platforms/qoffscreen.dll", "platforms/qminimal.dll",
             "styles/qwindowsvistastyle.dll", "licences/README.txt", "licences/GPL-2.txt",
             "licences/avrdude-source.txt", "licences/LGPL-3.txt", "licences/GPL-3.txt",
-            "licences/curl.txt", "licences/nlohmann-json.txt"]
+            "licences/curl.txt", "licences/nlohmann-json.txt",
+            # Qt's own texts in the program's languages, and their licence
+            *[f"translations/qtbase_{language}.qm"
+              for language in ("de", "fr", "es", "it", "pl", "pt_BR", "ja")],
+            "licences/qt-translations.copyright"]
 NEVER = ["Qt6Test.dll", "firmware.hex"]
 BUILDS = {"Korvane Zip 1.0": random_image(11, 7000), "Korvane Zip 1.1": random_image(12, 3000)}
 TILE_BG = bytes.fromhex("2b2b2b")
 
 
-def make_zip():
-    for old in glob.glob(os.path.join(BUILD_DIR, "*.zip")):
-        os.unlink(old)
-    subprocess.run(["cpack", "-G", "ZIP"], cwd=BUILD_DIR, check=True, stdout=subprocess.DEVNULL)
-    (found,) = glob.glob(os.path.join(BUILD_DIR, "*.zip"))
+def release_zip():
+    (found,) = glob.glob(os.path.join(RELEASE_DIR, "*.zip"))
     return found
-
-
-def make_read_only(folder):
-    """The folder as Program Files is to a user: not to be written to, by
-    root neither (whom the permission bits do not stop)."""
-    for top, dirs, files in os.walk(folder):
-        for name in dirs + [""]:
-            os.chmod(os.path.join(top, name), 0o555)
-    probe = os.path.join(folder, "probe")
-    try:
-        open(probe, "w").close()
-    except OSError:
-        return False
-    os.unlink(probe)
-    subprocess.run(["chattr", "+i", folder], check=True)
-    return True
 
 
 def tiles_shown(screen_ppm, window):
@@ -93,7 +83,7 @@ def tiles_shown(screen_ppm, window):
 class WindowsZip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.zip_path = make_zip()
+        cls.zip_path = release_zip()
         cls.root = tempfile.mkdtemp(prefix="windows-zip-")
         cls.prefix = WinePrefix("wine", "wineserver", cls.root)
         cls.prefix.env.update(USER=USER, LOGNAME=USER, PATH="/usr/bin:/bin")
@@ -135,10 +125,10 @@ class WindowsZip(unittest.TestCase):
         before = {p: os.stat(p).st_mtime_ns for p in glob.glob(self.folder + "/**", recursive=True)}
 
         # The session starts on the world's screen, with the bare environment.
-        world = WindowsWorld(self.prefix_for_world(), WORLD_DIR)
+        makers = MakersWorld(self.prefix, self.root, WORLD_DIR, {"ttyACM0": 5, "ttyACM1": 6})
+        world = makers.world
         try:
             world.serve_catalogue({name: (image, None) for name, image in BUILDS.items()})
-            world.show_ports(5)
             program = world.start_program(os.path.join(self.folder, "updater.exe"),
                                           cwd=self.root)
             window = world.wait_for_window(TITLE)
@@ -170,12 +160,7 @@ class WindowsZip(unittest.TestCase):
             world.keys(box, "Return")
             self.assertIsNone(program.poll())
         finally:
-            world.close()
-
-    def prefix_for_world(self):
-        """The fresh prefix, as the world starts programs in it."""
-        prefix = self.prefix
-        return type("FreshPrefix", (), {"wine": prefix, "env": prefix.env})()
+            makers.close()
 
 
 if __name__ == "__main__":

@@ -161,10 +161,13 @@ class TestUpdateLanguage : public QObject {
         QCOMPARE(h.boxes.boxes.size(), 2);
         const Box& missing = h.boxes.boxes.first();
         QCOMPARE(missing.title, translated("Update", "Error"));
-        QVERIFY2(
-            missing.details.startsWith(translated("Diagnosis", "No serial ports are present.")),
-            qPrintable(missing.details));
-        QVERIFY(missing.details.contains(translated("Diagnosis", "What to check:")));
+        // As the box's details read back: plain text, whose non-breaking spaces
+        // (French sets them before a colon) are spaces.
+        const auto plain = [](QString text) { return text.replace(QChar::Nbsp, ' '); };
+        QVERIFY2(missing.details.startsWith(
+                     plain(translated("Diagnosis", "No serial ports are present."))),
+                 qPrintable(missing.details));
+        QVERIFY(missing.details.contains(plain(translated("Diagnosis", "What to check:"))));
         QVERIFY(missing.buttons.contains(translated("OutcomeBox", "Recover")));
         QCOMPARE(informative,
                  translated("OutcomeBox",

@@ -64,12 +64,15 @@ class TestLanguage : public QObject {
             QTranslator program;
             QVERIFY2(program.load("updater_" + language, ":/i18n"), qPrintable(language));
             QVERIFY(!program.translate("UpdaterWindow", "Update Firmware").isEmpty());
-            // Debian's qt6-translations-l10n, which the package depends on.
+#ifndef Q_OS_WIN
+            // Debian's qt6-translations-l10n, which the package recommends.
+            // (The Windows build tree has none: the ZIP's test finds them.)
             QTranslator qt;
             QVERIFY2(
                 qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
                 qPrintable(language));
             QVERIFY(!qt.translate("QPlatformTheme", "OK").isEmpty());
+#endif
         }
     }
 };

@@ -96,8 +96,14 @@ class TestOutcomeBox : public QObject {
         QTranslator qt;
         if (!language.isEmpty()) {
             QVERIFY(program.load("updater_" + language, ":/i18n"));
-            QVERIFY(
-                qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            // Qt's own, where the system has them (not the Windows build tree).
+            const bool qt_loaded =
+                qt.load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+#ifndef Q_OS_WIN
+            QVERIFY(qt_loaded);
+#else
+            Q_UNUSED(qt_loaded);
+#endif
             QCoreApplication::installTranslator(&program);
             QCoreApplication::installTranslator(&qt);
         }
