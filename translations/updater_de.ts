@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>Zeile %1 ist kein Intel-HEX-Datensatz</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>Zeile %L1 ist kein Intel-HEX-Datensatz</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>Zeile %1 ist abgeschnitten oder länger, als ihre Byte-Anzahl angibt</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>Zeile %L1 ist abgeschnitten oder länger, als ihre Byte-Anzahl angibt</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>Zeile %1 enthält einen Datensatz vom Typ %2, den Firmware für dieses Gerät nicht enthält</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>Zeile %L1 enthält einen Datensatz vom Typ %2, den Firmware für dieses Gerät nicht enthält</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>Zeile %1 hat eine falsche Prüfsumme</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>Zeile %L1 hat eine falsche Prüfsumme</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>Zeile %1 folgt auf den Enddatensatz</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>Zeile %L1 folgt auf den Enddatensatz</translation>
     </message>
     <message>
         <source>the file is empty</source>
