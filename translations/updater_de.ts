@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>- In Device Manager, the device under &quot;Ports (COM &amp; LPT)&quot;: with a warning sign, or listed as an unknown device, its driver is missing.</source>
-        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt fehlt sein Treiber.</translation>
+        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Ist es mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt, fehlt sein Treiber.</translation>
     </message>
     <message>
         <source>This user may not open the port: the korvane-updater package&apos;s udev rule gives it to the user at the seat (plug the device in again after installing), or join the dialout group and log in again.</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>the file ends without an end record: it may be cut short</source>
-        <translation>die Datei endet ohne Enddatensatz: Sie ist vielleicht abgeschnitten</translation>
+        <translation>die Datei endet ohne Enddatensatz: sie ist vielleicht abgeschnitten</translation>
     </message>
     <message>
         <source>The downloaded file is not Intel HEX firmware: %1</source>
