@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>- In Device Manager, the device under &quot;Ports (COM &amp; LPT)&quot;: with a warning sign, or listed as an unknown device, its driver is missing.</source>
-        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt fehlt sein Treiber.</translation>
+        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Ist es mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt, fehlt sein Treiber.</translation>
     </message>
     <message>
         <source>This user may not open the port: the korvane-updater package&apos;s udev rule gives it to the user at the seat (plug the device in again after installing), or join the dialout group and log in again.</source>
@@ -79,10 +79,6 @@
         <translation>Die Firmware-Datei %1 konnte nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Herunterladen: %L1&#xa0;%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Der Server antwortete mit %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2. Die Firmware braucht dort %3 freien Speicherplatz.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2, nach %3 der Firmware. Der Server hat ihre Größe nicht angegeben.</translation>
     </message>
 </context>
 <context>
@@ -221,7 +225,7 @@
     </message>
     <message>
         <source>the file ends without an end record: it may be cut short</source>
-        <translation>die Datei endet ohne Enddatensatz: Sie ist vielleicht abgeschnitten</translation>
+        <translation>die Datei endet ohne Enddatensatz: sie ist vielleicht abgeschnitten</translation>
     </message>
     <message>
         <source>The downloaded file is not Intel HEX firmware: %1</source>
@@ -251,6 +255,17 @@
             <numerusform>Drücken Sie die Reset-Taste an Ihrem Gerät (%Ln s)</numerusform>
             <numerusform>Drücken Sie die Reset-Taste an Ihrem Gerät (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Der Updater läuft bereits</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Nur ein Updater zur Zeit kann das Gerät benutzen. Vielleicht läuft er für einen anderen Benutzer dieses Computers.</translation>
     </message>
 </context>
 <context>
