@@ -16,3 +16,23 @@ struct Progress {
     // The bar's busy animation on, or off and at rest.
     std::function<void(bool on)> busy;
 };
+
+// The bar busy from construction to destruction, back at rest however the
+// work ends; once the window is gone there is nothing left to show.
+class BusyBar {
+  public:
+    explicit BusyBar(const Progress& progress) : progress_(progress) { progress_.busy(true); }
+    ~BusyBar() {
+        try {
+            progress_.busy(false);
+        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
+    }
+    BusyBar(const BusyBar&) = delete;
+    BusyBar& operator=(const BusyBar&) = delete;
+    BusyBar(BusyBar&&) = delete;
+    BusyBar& operator=(BusyBar&&) = delete;
+
+  private:
+    const Progress& progress_;
+};

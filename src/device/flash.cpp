@@ -22,21 +22,6 @@ namespace {
 // How often the watchdog looks at the tool while it runs.
 constexpr std::chrono::milliseconds WATCH_STEP{100};
 
-// Busy from construction to destruction. Stopping throws once the window is
-// gone; there is nothing left to show then.
-struct BusyBar {
-    const Progress& progress;
-    explicit BusyBar(const Progress& p) : progress(p) { progress.busy(true); }
-    ~BusyBar() {
-        try {
-            progress.busy(false);
-        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
-        }
-    }
-    BusyBar(const BusyBar&) = delete;
-    BusyBar& operator=(const BusyBar&) = delete;
-};
-
 // avrdude writes its messages in the system's 8-bit encoding: UTF-8 here, the
 // ANSI code page on Windows, where file names in them are in that page.
 QString decoded(const QByteArray& bytes) {
@@ -132,33 +117,29 @@ QString missing_file(const QString& what, const QString& path) {
     return message;
 }
 
+// Throws, naming the file, when it is missing (`missing`) or there but not
+// `usable` (`unusable`).
+void check_file(const QFileInfo& file, bool usable, const QString& missing,
+                const QString& unusable) {
+    if (!file.exists())
+        throw std::runtime_error(missing_file(missing, file.filePath()).toStdString());
+    if (!usable)
+        throw std::runtime_error(missing_file(unusable, file.filePath()).toStdString());
+}
+
 } // namespace
 
 void check_programmer(const ResourcePaths& paths) {
     const QFileInfo tool(paths.AVRDUDE_PATH);
-    if (!tool.exists())
-        throw std::runtime_error(
-            missing_file(QCoreApplication::translate("Flash", "The programmer tool is missing: %1"),
-                         tool.filePath())
-                .toStdString());
-    if (!tool.isFile() || !tool.isExecutable())
-        throw std::runtime_error(missing_file(QCoreApplication::translate(
-                                                  "Flash", "The programmer tool cannot be run: %1"),
-                                              tool.filePath())
-                                     .toStdString());
+    check_file(tool, tool.isFile() && tool.isExecutable(),
+               QCoreApplication::translate("Flash", "The programmer tool is missing: %1"),
+               QCoreApplication::translate("Flash", "The programmer tool cannot be run: %1"));
     const QFileInfo conf(paths.AVRDUDE_CONF);
-    if (!conf.exists())
-        throw std::runtime_error(
-            missing_file(QCoreApplication::translate("Flash", "The programmer's configuration file "
-                                                              "is missing: %1"),
-                         conf.filePath())
-                .toStdString());
-    if (!conf.isFile() || !conf.isReadable())
-        throw std::runtime_error(
-            missing_file(QCoreApplication::translate("Flash", "The programmer's configuration file "
-                                                              "cannot be read: %1"),
-                         conf.filePath())
-                .toStdString());
+    check_file(
+        conf, conf.isFile() && conf.isReadable(),
+        QCoreApplication::translate("Flash", "The programmer's configuration file is missing: %1"),
+        QCoreApplication::translate("Flash",
+                                    "The programmer's configuration file cannot be read: %1"));
 }
 
 QStringList programmer_arguments(const ResourcePaths& paths, const QString& port) {

@@ -43,21 +43,6 @@ void forget_gone(std::set<QString>& old, const std::vector<PortInfo>& present) {
     });
 }
 
-// The bar busy from construction to destruction, back at rest however the
-// wait ends; once the window is gone there is nothing left to show.
-struct Busy {
-    const Progress& progress;
-    explicit Busy(const Progress& p) : progress(p) { progress.busy(true); }
-    ~Busy() {
-        try {
-            progress.busy(false);
-        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw
-        }
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
-
 int seconds_left(std::chrono::steady_clock::duration left) {
     using namespace std::chrono;
     return int(ceil<seconds>(left).count());
@@ -198,7 +183,7 @@ ResetWait wait_for_bootloader(const SerialPorts& ports, const std::set<QString>&
 ResetWait await_reset_button(const SerialPorts& ports, const std::set<QString>& old_ports,
                              const Progress& progress, std::chrono::milliseconds timeout,
                              const PollClock& clock) {
-    const Busy busy(progress);
+    const BusyBar busy(progress);
     int shown = -1;
     return wait_for_bootloader(
         ports, old_ports,

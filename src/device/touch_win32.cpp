@@ -1,32 +1,11 @@
+#include "common/wide_win32.h"
 #include "touch.h"
 
-#include <climits>
-
-#ifndef NOMINMAX
-#define NOMINMAX // keep std::min and std::max usable
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace {
 
 const std::string DEVICE_NAMESPACE = R"(\\.\)";
-
-// Empty when `text` is not valid UTF-8: no port has such a name.
-std::wstring wide(const std::string& text) {
-    if (text.empty() || text.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), length);
-    return result;
-}
 
 } // namespace
 

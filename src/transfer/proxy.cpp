@@ -10,6 +10,16 @@
 
 namespace {
 
+// `text` with the letters from `from` (its case's "a") in the other case,
+// whose "a" is `to`; the rest, and any other alphabet, as it is.
+std::string ascii_case(std::string_view text, char from, char to) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= from && c <= from + ('z' - 'a'))
+            c = static_cast<char>(c - from + to);
+    return result;
+}
+
 // A PAC file that does not arrive within this is given up (libproxy would
 // wait as long as its server holds the connection), and the request goes on
 // as if the system named no proxy.
@@ -31,11 +41,7 @@ bool environment_names_proxy(std::string_view scheme) {
     if (non_empty_variable(name))
         return true;
     // libcurl leaves out HTTP_PROXY: under CGI a client can set it.
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (name != "http_proxy" && non_empty_variable(upper))
+    if (name != "http_proxy" && non_empty_variable(ascii_upper(name)))
         return true;
     return non_empty_variable("all_proxy") || non_empty_variable("ALL_PROXY");
 }
@@ -87,9 +93,9 @@ bool system_proxy_abandoned() {
 }
 
 std::string ascii_lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
+    return ascii_case(text, 'A', 'a');
+}
+
+std::string ascii_upper(std::string_view text) {
+    return ascii_case(text, 'a', 'A');
 }

@@ -15,8 +15,10 @@
 // libcurl reads it; such a proxy wins over the system's.
 bool environment_names_proxy(std::string_view scheme);
 
-// `text` with A-Z in lower case: scheme and host names, whatever the locale.
+// `text` with A-Z in lower case, or a-z in upper case: scheme, host and
+// variable names, whatever the locale.
 std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
 
 // The proxy to set for `url`, as "scheme://host:port", or nothing when the
 // request should be left to libcurl's own rules: the environment names a

@@ -1,13 +1,7 @@
+#include "common/wide_win32.h"
 #include "proxy.h"
 #include "proxy_lists.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX // keep std::min and std::max usable
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <climits>
 #include <memory>
 #include <windows.h>
 #include <winhttp.h>
@@ -34,20 +28,6 @@ struct UserSettings {
     GlobalText proxy;
     GlobalText bypass;
 };
-
-// Empty when `text` is not valid UTF-8.
-std::wstring wide(const std::string& text) {
-    if (text.empty() || text.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), length);
-    return result;
-}
 
 std::string narrow(const wchar_t* text) {
     if (text == nullptr || *text == L'\0')

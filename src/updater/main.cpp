@@ -1,14 +1,12 @@
 // The updater's entry: starts the program, runs the event loop until the
 // window is closed, then waits for a running update.
 #include "build_config.h"
+#include "process_end.h"
 #include "startup.h"
 #include "transfer/http_client.h"
-#include "transfer/proxy.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <cstdio>
-#include <cstdlib>
 
 #ifdef UPDATER_SIMULATED_PORTS
 #include "device/simulated_ports.h"
@@ -24,8 +22,7 @@ SerialPorts program_ports() {
     return system_ports();
 }
 
-int run(int argc, char** argv) {
-    const QApplication app(argc, argv);
+int run() {
     // Names the user's cache directory, where an installed program keeps the
     // downloaded firmware.
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
@@ -48,12 +45,8 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = run(argc, argv);
-    // A proxy query given up at its limit (a PAC file that never came) would
-    // hold the exit in Qt's wait for its thread.
-    if (system_proxy_abandoned()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    const QApplication app(argc, argv);
+    const int status = run();
+    end_where_teardown_hangs(status);
     return status;
 }

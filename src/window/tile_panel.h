@@ -14,8 +14,11 @@ class TilePanel : public QFrame {
     std::function<void()> on_choose;
     bool chosen = false; // outlined in the accent colour
     // The focus shows as a ring only where the keyboard moved it, not where
-    // a mouse press did.
+    // a mouse press did, and, as Qt's own styles draw focus frames, only once
+    // the keyboard has moved the focus in the window
+    // (Qt::WA_KeyboardFocusChange).
     bool ring = false;
+    [[nodiscard]] bool shows_ring() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

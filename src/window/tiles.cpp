@@ -37,7 +37,7 @@ void TilePanel::paintEvent(QPaintEvent* /*event*/) {
     fill_frame(painter, rect(), TILE_BORDER, chosen ? ACCENT : TILE_BG);
     painter.fillRect(inside_frame(painter, rect(), TILE_BORDER), TILE_BG);
     // A ring inside the border, which keeps its two colours.
-    if (hasFocus() && ring) {
+    if (shows_ring()) {
         const QRect ring = rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET);
         painter.fillRect(ring, FOCUS_RING);
         painter.fillRect(ring.adjusted(FOCUS_WIDTH, FOCUS_WIDTH, -FOCUS_WIDTH, -FOCUS_WIDTH),
@@ -53,9 +53,14 @@ void TilePanel::mousePressEvent(QMouseEvent* event) {
         QFrame::mousePressEvent(event);
 }
 
+bool TilePanel::shows_ring() const {
+    return hasFocus() && ring && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void TilePanel::keyPressEvent(QKeyEvent* event) {
-    if (!ring) { // the keyboard is in use now: show where it is
+    if (!shows_ring()) { // the keyboard is in use now: show where it is
         ring = true;
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
         update();
     }
     const int key = event->key();
@@ -66,7 +71,11 @@ void TilePanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TilePanel::focusInEvent(QFocusEvent* event) {
-    ring = event->reason() != Qt::MouseFocusReason;
+    // The window's activation brings the focus back as it was, also where
+    // the click that activated it chose this tile.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        ring = reason != Qt::MouseFocusReason;
     update();
     QFrame::focusInEvent(event);
 }

@@ -30,15 +30,15 @@ void gsettings(const QStringList& arguments) {
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
 }
 
-// GNOME's manual proxy for https at `proxy` ("http://127.0.0.1:PORT"),
-// loopback not left out (GNOME leaves it out by default).
-void set_gnome_proxy(const std::string& proxy) {
+// GNOME's proxy for https at `proxy` ("http://127.0.0.1:PORT"), loopback
+// not left out (GNOME leaves it out by default), and the proxy mode last.
+void set_gnome_proxy(const std::string& proxy, const QString& mode = QStringLiteral("manual")) {
     const QString address = QString::fromStdString(proxy);
     const qsizetype colon = address.lastIndexOf(u':');
     gsettings({"org.gnome.system.proxy.https", "host", address.mid(7, colon - 7)});
     gsettings({"org.gnome.system.proxy.https", "port", address.mid(colon + 1)});
     gsettings({"org.gnome.system.proxy", "ignore-hosts", "[]"});
-    gsettings({"org.gnome.system.proxy", "mode", "manual"});
+    gsettings({"org.gnome.system.proxy", "mode", mode});
 }
 
 } // namespace
@@ -130,23 +130,34 @@ class TestProxyDesktop : public QObject {
         QCOMPARE(proxy.targets().size(), 1);
     }
 
-    // Last: the query stays stuck. libproxy would wait for it as long as the server holds the
-    // connection.
+    // Last: the query stays stuck. libproxy would wait for it as long as the
+    // server holds the connection. The manual proxy is set as well, and must
+    // not be taken in its stead.
     void pac_file_that_never_comes_is_given_up() {
+        using std::chrono::steady_clock;
         const ProxyFixture proxy;
-        set_gnome_proxy(proxy.url());
         gsettings({"org.gnome.system.proxy", "autoconfig-url",
                    QString::fromStdString(server_->url("/proxy.pac", "silent"))});
-        gsettings({"org.gnome.system.proxy", "mode", "auto"});
-        const auto start = std::chrono::steady_clock::now();
-        QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
-        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(9));
+        set_gnome_proxy(proxy.url(), QStringLiteral("auto"));
+        // libproxy has GNOME's settings from a helper of its own, which GSettings
+        // tells of each change over the session bus, and reads what the helper
+        // passed on when it is asked: loads made before it has "auto" go
+        // direct, as "none" had it. The first that meets the PAC file gives it up.
+        auto took = steady_clock::duration::max();
+        for (const auto end = steady_clock::now() + std::chrono::seconds(30);
+             !system_proxy_abandoned() && steady_clock::now() < end; QTest::qWait(10)) {
+            const auto start = steady_clock::now();
+            QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
+            took = steady_clock::now() - start;
+        }
         QVERIFY(system_proxy_abandoned());
+        // The limit is 5 s: the rest is slack for a loaded machine.
+        QVERIFY(took < std::chrono::seconds(9));
         QCOMPARE(proxy.targets(), QStringList{});
         // Nor does the next request wait behind it.
-        const auto again = std::chrono::steady_clock::now();
+        const auto again = steady_clock::now();
         QVERIFY(load_catalogue().contains("Korvane Blink 1.2"));
-        QVERIFY(std::chrono::steady_clock::now() - again < std::chrono::seconds(4));
+        QVERIFY(steady_clock::now() - again < std::chrono::seconds(4));
     }
 };
 

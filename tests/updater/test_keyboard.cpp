@@ -11,8 +11,10 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
 
@@ -107,6 +109,12 @@ Ring ring(const QImage& unfocused, const QImage& focused) {
 bool shows_ring(QWidget* tile) {
     const QImage image = tile->grab().toImage();
     return image.pixelColor(5, image.height() / 2) == QColor(Qt::white);
+}
+
+// The real X pointer and keyboard, driven through the X server as a user
+// drives them.
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 // Presses the outcome box's OK with Return, as a keyboard user does, and
@@ -283,6 +291,7 @@ class TestKeyboard : public QObject {
                           : element == "chosen tile" ? tiles[2]
                                                      : w.findChild<QWidget*>(element);
         QVERIFY(target);
+        type(w, Qt::Key_Tab); // the keyboard in use: rings show where it moves the focus
         tiles[0]->setFocus(Qt::TabFocusReason);
         const QImage unfocused = target->grab().toImage();
         target->setFocus(Qt::TabFocusReason);
@@ -320,6 +329,51 @@ class TestKeyboard : public QObject {
         // another Return would end the program.
         QCOMPARE(boxes.window_focus, (QList<QWidget*>{tiles_of(w).first()}));
         QTRY_COMPARE(QApplication::focusWidget(), update_btn(w));
+    }
+
+    // A new user's click on a tile's name, with a real pointer on a real X
+    // screen: the click that activates the window shows no ring on the tile
+    // it chooses, however the window was inactive; Tab then does.
+    void a_click_shows_no_ring_data() {
+        QTest::addColumn<bool>("other_window_first");
+        QTest::addColumn<bool>("tab_after");
+        QTest::newRow("a click on the inactive window") << false << false;
+        QTest::newRow("a click after another window had the focus") << true << false;
+        QTest::newRow("Tab after a click") << false << true;
+    }
+    void a_click_shows_no_ring() {
+        QFETCH(bool, other_window_first);
+        QFETCH(bool, tab_after);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("a real pointer needs a real X screen (test_keyboard_x11)");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("no xdotool here");
+        const auto program = started();
+        UpdaterWindow& w = *program->window;
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("other"));
+        other.setGeometry(0, 0, 200, 200); // beside the window, not over the tile
+        if (other_window_first) {
+            QVERIFY(activate(&w));
+            other.show();
+            QVERIFY(activate(&other));
+        }
+        QVERIFY(!w.isActiveWindow());
+        const auto tiles = tiles_of(w);
+        const auto* title = tiles[0]->findChild<QWidget*>(QStringLiteral("tile_title"));
+        QVERIFY(title);
+        const QPoint at = title->mapToGlobal(title->rect().center());
+        QVERIFY(xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                         "click", "1"}));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w.isActiveWindow() && tiles[0]->hasFocus() && chosen(w) == "Build 0"; }));
+        QVERIFY(!shows_ring(tiles[0]));
+        if (tab_after) {
+            QVERIFY(xdotool({"key", "Tab"}));
+            QVERIFY(QTest::qWaitFor([&] { return tiles[1]->hasFocus(); }));
+            QVERIFY(shows_ring(tiles[1]));
+            QVERIFY(!shows_ring(tiles[0]));
+        }
     }
 
     // While the update runs the focus rests on the chosen tile, with a ring

@@ -183,7 +183,12 @@ class TestTiles : public QObject {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const QImage unfocused = tiles[0]->grab().toImage();
-        tiles[0]->setFocus(reason);
+        if (reason == Qt::TabFocusReason) { // the keyboard moves it, as Qt knows
+            tiles[1]->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(tiles[1], Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            tiles[0]->setFocus(reason);
+        }
         QVERIFY(tiles[0]->hasFocus());
         const QImage focused = tiles[0]->grab().toImage();
         const int h = focused.height();

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The title bar's drag on a real Wayland compositor.
 
-Usage: test_wayland_drag.py WINDOW_PROBE LOGO
+Usage: test_wayland_drag.py STARTED_PROGRAM RESOURCE_DIR
 
-WINDOW_PROBE shows the bare updater window (with LOGO) on weston, with
-QT_QPA_PLATFORM=wayland. weston's headless backend offers no input devices,
+STARTED_PROGRAM starts as the updater does and ends as it does, on weston
+with QT_QPA_PLATFORM=wayland; its catalogue's address is refused, so that
+its window comes at once, with "Could not load firmware list". weston's headless backend offers no input devices,
 so weston runs on its X11 backend in a virtual X screen (Xvfb): xdotool
 moves and presses the X pointer, and weston hands that on to its clients as
 a seat's pointer, as it would a mouse's. A Wayland client can neither place
@@ -36,7 +37,8 @@ START_LIMIT_S = 60  # a loaded 2-core machine starts all three slowly
 WINDOW_W = 520
 TITLE_BAR_Y = 19  # a press's height in the window: mid title bar, below the outline
 
-PROBE, LOGO = sys.argv[1:3] if len(sys.argv) >= 3 else (None, None)
+PROGRAM, RESOURCES = sys.argv[1:3] if len(sys.argv) >= 3 else (None, None)
+REFUSED = "https://127.0.0.1:1/brelixfirmware/version.json"  # nothing listens on port 1
 
 
 class NotInstalled(Exception):
@@ -44,7 +46,7 @@ class NotInstalled(Exception):
 
 
 class Desktop:
-    """Xvfb, weston on it, and the window probe on weston."""
+    """Xvfb, weston on it, and the program on weston."""
 
     def __init__(self):
         self.processes = []
@@ -77,18 +79,19 @@ class Desktop:
                    env={**env, "DISPLAY": self.display}, stdout=weston, stderr=weston)
         wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "updater-test")),
                  START_LIMIT_S)
-        self.probe = self.start([PROBE, LOGO], stderr=self.log("probe"),
-                                env={**env, "WAYLAND_DISPLAY": "updater-test",
-                                     "QT_QPA_PLATFORM": "wayland"})
+        self.program = self.start([PROGRAM, REFUSED, "no-ca.pem", RESOURCES],
+                                  stderr=self.log("program"),
+                                  env={**env, "WAYLAND_DISPLAY": "updater-test",
+                                       "QT_QPA_PLATFORM": "wayland"})
         self.park()
         wait_for("the window", self.window_shown, START_LIMIT_S)
 
     def window_shown(self):
-        if self.probe.poll() is not None:
-            error = self.log_text("probe")
+        if self.program.poll() is not None:
+            error = self.log_text("program")
             if 'Could not find the Qt platform plugin "wayland"' in error:
                 raise NotInstalled("Qt's Wayland platform plugin (qt6-wayland)")
-            raise AssertionError(f"the probe ended ({self.probe.returncode}): {error}")
+            raise AssertionError(f"the program ended ({self.program.returncode}): {error}")
         # Mapped and drawn: the same place in two pictures in a row.
         first = self.corner()
         return first is not None and self.corner() == first
@@ -136,8 +139,16 @@ class Desktop:
         self.xdotool("click", "1")
 
     def park(self):
-        """Moves the pointer off the window's top row, where it would hide it."""
-        self.xdotool("mousemove", "--sync", OUTPUT[0] - 5, OUTPUT[1] - 5)
+        """Moves the pointer out of weston's output, so that the next move
+        enters it afresh, where a mouse's pointer would be.
+
+        weston's X11 backend hands each X motion on as a step from the last
+        one it saw; only entering its window gives it the pointer's place
+        itself. Once its place is off (in a failed run weston had the
+        pointer at its output's corner, and the press went to the
+        background), every later step keeps it off. Outside, the pointer
+        also hides no title bar."""
+        self.xdotool("mousemove", "--sync", OUTPUT[0] + 50, OUTPUT[1] + 50)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], check=True,
@@ -194,7 +205,7 @@ class TestWaylandDrag(unittest.TestCase):
     def test_3_close_button_ends_program(self):
         start = self.settled_corner()
         DESKTOP.click((start[0] + WINDOW_W - 1 - 6 - 8, start[1] + TITLE_BAR_Y))
-        self.assertEqual(DESKTOP.probe.wait(timeout=30), 0)
+        self.assertEqual(DESKTOP.program.wait(timeout=30), 0)
 
 
 def main():
