@@ -79,10 +79,6 @@
         <translation>Die Firmware-Datei %1 konnte nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Herunterladen: %L1&#xa0;%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Der Server antwortete mit %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2. Die Firmware braucht dort %3 freien Speicherplatz.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Die Firmware-Datei %1 konnte nicht geschrieben werden: %2, nach %3 der Firmware. Der Server hat ihre Größe nicht angegeben.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +255,17 @@
             <numerusform>Drücken Sie die Reset-Taste an Ihrem Gerät (%Ln s)</numerusform>
             <numerusform>Drücken Sie die Reset-Taste an Ihrem Gerät (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Der Updater läuft bereits</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Nur ein Updater zur Zeit kann das Gerät benutzen. Vielleicht läuft er für einen anderen Benutzer dieses Computers.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>No se pudo crear el archivo de firmware %1: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>No se pudo escribir el archivo de firmware %1: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Descargando: %L1&#xa0;%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>El servidor respondió %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>No se pudo escribir el archivo de firmware %1: %2. El firmware necesita %3 de espacio libre allí.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>No se pudo escribir el archivo de firmware %1: %2, después de %3 del firmware. El servidor no indicó su tamaño.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +255,17 @@
             <numerusform>Pulse el botón de reinicio de su dispositivo (%Ln s)</numerusform>
             <numerusform>Pulse el botón de reinicio de su dispositivo (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>El actualizador ya se está ejecutando</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Solo un actualizador a la vez puede usar el dispositivo. Puede que se esté ejecutando para otro usuario de este equipo.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>Impossible de créer le fichier du micrologiciel %1&#xa0;: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1&#xa0;: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Téléchargement&#xa0;: %L1&#xa0;%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Le serveur a répondu %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1&#xa0;: %2. Le micrologiciel a besoin de %3 d&apos;espace libre à cet endroit.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Impossible d&apos;écrire le fichier du micrologiciel %1&#xa0;: %2, après %3 du micrologiciel. Le serveur n&apos;a pas indiqué sa taille.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +255,17 @@
             <numerusform>Appuyez sur le bouton de réinitialisation de votre appareil (%Ln s)</numerusform>
             <numerusform>Appuyez sur le bouton de réinitialisation de votre appareil (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>L&apos;outil de mise à jour est déjà en cours d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Un seul outil de mise à jour à la fois peut utiliser l&apos;appareil. Il est peut-être en cours d&apos;exécution pour un autre utilisateur de cet ordinateur.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>Impossibile creare il file del firmware %1: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Impossibile scrivere il file del firmware %1: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Download: %L1%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Il server ha risposto %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Impossibile scrivere il file del firmware %1: %2. Il firmware ha bisogno di %3 di spazio libero in quella posizione.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Impossibile scrivere il file del firmware %1: %2, dopo %3 del firmware. Il server non ne ha indicato le dimensioni.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +255,17 @@
             <numerusform>Premi il pulsante di reset del dispositivo (%Ln s)</numerusform>
             <numerusform>Premi il pulsante di reset del dispositivo (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Il programma di aggiornamento è già in esecuzione</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Un solo programma di aggiornamento alla volta può usare il dispositivo. Potrebbe essere in esecuzione per un altro utente di questo computer.</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>ファームウェア ファイル %1 を作成できませんでした: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>ファームウェア ファイル %1 に書き込めませんでした: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>ダウンロード中: %L1%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>サーバーの応答: %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>ファームウェア ファイル %1 に書き込めませんでした: %2。ファームウェアにはそこに %3 の空き容量が必要です。</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>ファームウェア ファイル %1 に書き込めませんでした: %2 (ファームウェアの %3 を書き込んだ後)。サーバーはそのサイズを示していません。</translation>
     </message>
 </context>
 <context>
@@ -250,6 +254,17 @@
         <translation>
             <numerusform>デバイスのリセットボタンを押してください（残り %Ln 秒）</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>アップデーターはすでに実行中です</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>デバイスを使えるアップデーターは一度に 1 つだけです。このコンピューターの別のユーザーのために実行中かもしれません。</translation>
     </message>
 </context>
 <context>

@@ -79,10 +79,6 @@
         <translation>Nie można utworzyć pliku firmware %1: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Nie można zapisać pliku firmware %1: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Pobieranie: %L1%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>Serwer odpowiedział: %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Nie można zapisać pliku firmware %1: %2. Firmware potrzebuje tam %3 wolnego miejsca.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Nie można zapisać pliku firmware %1: %2, po zapisaniu %3 firmware. Serwer nie podał jego rozmiaru.</translation>
     </message>
 </context>
 <context>
@@ -252,6 +256,17 @@
             <numerusform>Naciśnij przycisk resetu na urządzeniu (%Ln s)</numerusform>
             <numerusform>Naciśnij przycisk resetu na urządzeniu (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>Aktualizator jest już uruchomiony</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Tylko jeden aktualizator naraz może korzystać z urządzenia. Być może działa dla innego użytkownika tego komputera.</translation>
     </message>
 </context>
 <context>

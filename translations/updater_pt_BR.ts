@@ -79,10 +79,6 @@
         <translation>Não foi possível criar o arquivo de firmware %1: %2</translation>
     </message>
     <message>
-        <source>Could not write the firmware file %1: %2</source>
-        <translation>Não foi possível gravar o arquivo de firmware %1: %2</translation>
-    </message>
-    <message>
         <source>Downloading %L1%</source>
         <translation>Baixando: %L1%</translation>
     </message>
@@ -129,6 +125,14 @@
     <message>
         <source>The server answered %1</source>
         <translation>O servidor respondeu %1</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2. The firmware needs %3 of free space there.</source>
+        <translation>Não foi possível gravar o arquivo de firmware %1: %2. O firmware precisa de %3 de espaço livre ali.</translation>
+    </message>
+    <message>
+        <source>Could not write the firmware file %1: %2, after %3 of the firmware. The server did not give its size.</source>
+        <translation>Não foi possível gravar o arquivo de firmware %1: %2, depois de %3 do firmware. O servidor não informou o tamanho dele.</translation>
     </message>
 </context>
 <context>
@@ -251,6 +255,17 @@
             <numerusform>Aperte o botão de reset do seu dispositivo (%Ln s)</numerusform>
             <numerusform>Aperte o botão de reset do seu dispositivo (%Ln s)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The updater is already running</source>
+        <translation>O atualizador já está em execução</translation>
+    </message>
+    <message>
+        <source>Only one updater at a time can use the device. It may be running for another user of this computer.</source>
+        <translation>Só um atualizador por vez pode usar o dispositivo. Ele pode estar em execução para outro usuário deste computador.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
@@ -86,7 +87,9 @@ class FirmwareWriter {
         // The user's cache directory, where an installed program keeps the
         // file, may not exist yet.
         QDir().mkpath(QFileInfo(file_.fileName()).absolutePath());
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Unbuffered: each piece reaches the system as it is written, and a
+        // full disk is told with the system's own reason.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw failure(
                 QCoreApplication::translate("Download", "Could not create the firmware file %1: %2")
                     .arg(file_.fileName(), file_.errorString()));
@@ -113,17 +116,34 @@ class FirmwareWriter {
     }
 
   private:
-    [[nodiscard]] std::runtime_error write_failure() const {
-        return failure(
-            QCoreApplication::translate("Download", "Could not write the firmware file %1: %2")
-                .arg(file_.fileName(), file_.errorString()));
+    // What the system said and how much the firmware needs; the partial file
+    // goes, as it would only take the space that the user is to free.
+    [[nodiscard]] std::runtime_error write_failure() {
+        const QString reason = file_.errorString();
+        const QLocale locale;
+        const QString message =
+            total_ > 0
+                ? QCoreApplication::translate(
+                      "Download", "Could not write the firmware file %1: %2. The firmware "
+                                  "needs %3 of free space there.")
+                      .arg(file_.fileName(), reason, locale.formattedDataSize(total_))
+                : QCoreApplication::translate(
+                      "Download", "Could not write the firmware file %1: %2, after %3 of the "
+                                  "firmware. The server did not give its size.")
+                      .arg(file_.fileName(), reason, locale.formattedDataSize(downloaded_));
+        file_.remove();
+        return failure(message);
     }
 
     void write_piece() {
-        if (file_.write(piece_.data(), static_cast<qint64>(piece_.size())) !=
-            static_cast<qint64>(piece_.size()))
-            throw write_failure();
-        downloaded_ += static_cast<qint64>(piece_.size());
+        // A short write is tried again: the next one fails with the reason.
+        for (std::string_view left = piece_; !left.empty();) {
+            const qint64 written = file_.write(left.data(), static_cast<qint64>(left.size()));
+            if (written <= 0)
+                throw write_failure();
+            downloaded_ += written;
+            left.remove_prefix(static_cast<size_t>(written));
+        }
         piece_.clear();
         if (total_ > 0)
             show_percent(download_percent(downloaded_, total_));

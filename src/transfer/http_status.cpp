@@ -52,7 +52,7 @@ std::string http_status_text(long status) {
         {505, "HTTP Version Not Supported"},
         {511, "Network Authentication Required"},
     };
-    const std::string number = std::to_string(status);
+    std::string number = std::to_string(status);
     for (const auto& [code, reason] : REASONS)
         if (code == status)
             return number + " " + reason;

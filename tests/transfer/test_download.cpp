@@ -454,6 +454,36 @@ class TestDownload : public QObject {
         QVERIFY2(error.contains(platform_words, Qt::CaseInsensitive), qPrintable(error));
     }
 
+    // On a disk that fills up (a 64 KiB tmpfs, tests/support/small_disk.sh):
+    // the system's reason and what the firmware needs, and no partial file
+    // left to take the space.
+    void full_disk_is_said_plainly_data() {
+        QTest::addColumn<Json>("route");
+        QTest::addColumn<QString>("size_text");
+        const std::string body = body_of(200'000);
+        QTest::newRow("length given")
+            << Json{{"body", body}} << ". The firmware needs 195.31 KiB of free space there.";
+        QTest::newRow("no length") << Json{{"body", body}, {"chunked", true}}
+                                   << " of the firmware. The server did not give its size.";
+    }
+    void full_disk_is_said_plainly() {
+        QFETCH(Json, route);
+        QFETCH(QString, size_text);
+        const QString disk = qEnvironmentVariable("UPDATER_SMALL_DISK");
+        if (disk.isEmpty())
+            QSKIP(
+                "no small disk: run through tests/support/small_disk.sh (test_download_full_disk)");
+        server_->set_routes(nlohmann::json{{"/fw.hex", route}});
+        Harness h(*server_);
+        h.paths = resource_paths(disk);
+        const QString error = h.download(catalogue_with(server_->url("/fw.hex")), "Build");
+        const QString start =
+            "Could not write the firmware file " + h.paths.HEX_FILE + ": No space left on device";
+        QVERIFY2(error.startsWith(start) && error.endsWith(size_text), qPrintable(error));
+        QVERIFY(!QFile::exists(h.paths.HEX_FILE));
+        QVERIFY(!h.shown.texts.contains("Downloading 100%"));
+    }
+
     void nowhere_to_keep_the_file_fails_before_the_request() {
         HttpsFixture server(nlohmann::json{{"/fw.hex", {{"body", body_of(100)}}}});
         Harness h(server);

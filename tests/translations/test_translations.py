@@ -47,6 +47,8 @@ EXCEPTIONS = [
      "the catalogue's failures: never shown, the start-up shows \"Could not load firmware list\""),
     ("src/transfer/http_client.cpp", r"^The response is larger than ",
      "only the catalogue's fetch has a limit: never shown, as above"),
+    ("src/updater/single_instance.cpp", r"^Global\\\\$",
+     "the name of Windows' namespace of kernel objects seen from every session"),
     ("src/transfer/http_status.cpp", r"",
      "HTTP's standard reason phrases, which name a status (\"404 Not Found\") as every "
      "server and every reference gives it"),

@@ -22,8 +22,9 @@ one on COM10 and COM11, which Windows opens only as \\\\.\\COM10; and, with a
 bootloader that gives another chip's signature, avrdude's own failure in
 the box. Then the program starts again with a proxy set in Wine's Internet
 Options (the registry values its Control Panel writes), and the catalogue
-and the download go through the CONNECT proxy fixture. Screenshots are kept
-in WORLD_DIR/screens.
+and the download go through the CONNECT proxy fixture. Last, a second start
+ends at once, touching nothing, and after the first is killed a new start
+runs. Screenshots are kept in WORLD_DIR/screens.
 """
 
 import glob
@@ -39,7 +40,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from makers_world import (HTTPS_PORT, MAKERS_HOST, MakersWorld,  # noqa: E402
                           enter_private_network, fresh_prefix)
 from waiting import wait_for  # noqa: E402
-from windows_world import TITLE, UPDATE_S, flashed, random_image  # noqa: E402
+from windows_world import START_S, TITLE, UPDATE_S, flashed, random_image  # noqa: E402
 
 if __name__ == "__main__":
     enter_private_network()
@@ -208,6 +209,23 @@ class WindowsUpdate(unittest.TestCase):
         tunnels = [r["target"] for r in self.world.proxy_requests() if r["method"] == "CONNECT"]
         # The catalogue and the download, each through its own tunnel.
         self.assertGreaterEqual(tunnels.count(f"{MAKERS_HOST}:{HTTPS_PORT}"), 2, tunnels)
+
+    def test_7_one_updater_at_a_time(self):
+        """A second start asks the first to come to the front and ends,
+        touching nothing; after the first is killed (SIGKILL), a new start
+        takes the lock."""
+        asked, touches = len(self.world.requests(CATALOGUE)), self.world.touches()
+        second = self.world.start_program(os.path.join(self.program_dir, "updater.exe"),
+                                          cwd=self.root)
+        self.assertEqual(second.wait(timeout=START_S), 0)
+        self.assertEqual(len(self.world.requests(CATALOGUE)), asked)
+        self.assertEqual(self.world.touches(), touches)
+        self.assertEqual(len(self.world.windows(TITLE)), 1)
+        self.assertIsNone(self.program.poll())
+        self.program.kill()
+        self.program.wait()
+        self.start_program()  # its window, and its own catalogue request
+        self.assertIsNone(self.program.poll())
 
     def reg(self, *args):
         self.makers.run("reg", *args, "/f")
