@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>- In Device Manager, the device under &quot;Ports (COM &amp; LPT)&quot;: with a warning sign, or listed as an unknown device, its driver is missing.</source>
-        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt fehlt sein Treiber.</translation>
+        <translation>- Im Geräte-Manager das Gerät unter „Anschlüsse (COM &amp; LPT)“: Ist es mit einem Warnsymbol oder als unbekanntes Gerät aufgeführt, fehlt sein Treiber.</translation>
     </message>
     <message>
         <source>This user may not open the port: the korvane-updater package&apos;s udev rule gives it to the user at the seat (plug the device in again after installing), or join the dialout group and log in again.</source>
@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>Zeile %1 ist kein Intel-HEX-Datensatz</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>Zeile %L1 ist kein Intel-HEX-Datensatz</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>Zeile %1 ist abgeschnitten oder länger, als ihre Byte-Anzahl angibt</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>Zeile %L1 ist abgeschnitten oder länger, als ihre Byte-Anzahl angibt</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>Zeile %1 enthält einen Datensatz vom Typ %2, den Firmware für dieses Gerät nicht enthält</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>Zeile %L1 enthält einen Datensatz vom Typ %2, den Firmware für dieses Gerät nicht enthält</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>Zeile %1 hat eine falsche Prüfsumme</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>Zeile %L1 hat eine falsche Prüfsumme</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>Zeile %1 folgt auf den Enddatensatz</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>Zeile %L1 folgt auf den Enddatensatz</translation>
     </message>
     <message>
         <source>the file is empty</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>the file ends without an end record: it may be cut short</source>
-        <translation>die Datei endet ohne Enddatensatz: Sie ist vielleicht abgeschnitten</translation>
+        <translation>die Datei endet ohne Enddatensatz: sie ist vielleicht abgeschnitten</translation>
     </message>
     <message>
         <source>The downloaded file is not Intel HEX firmware: %1</source>

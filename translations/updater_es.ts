@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>la línea %1 no es un registro Intel HEX</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>la línea %L1 no es un registro Intel HEX</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>la línea %1 está cortada, o es más larga de lo que indica su número de bytes</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>la línea %L1 está cortada, o es más larga de lo que indica su número de bytes</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>la línea %1 contiene un registro de tipo %2, que el firmware para este dispositivo no contiene</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la línea %L1 contiene un registro de tipo %2, que el firmware para este dispositivo no contiene</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>la línea %1 tiene una suma de comprobación errónea</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>la línea %L1 tiene una suma de comprobación errónea</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>la línea %1 sigue al registro de fin</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>la línea %L1 sigue al registro de fin</translation>
     </message>
     <message>
         <source>the file is empty</source>

@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>la ligne %1 n&apos;est pas un enregistrement Intel HEX</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>la ligne %L1 n&apos;est pas un enregistrement Intel HEX</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>la ligne %1 est tronquée, ou plus longue que ne l&apos;indique son nombre d&apos;octets</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>la ligne %L1 est tronquée, ou plus longue que ne l&apos;indique son nombre d&apos;octets</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>la ligne %1 contient un enregistrement de type %2, qu&apos;un micrologiciel pour cet appareil ne contient pas</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la ligne %L1 contient un enregistrement de type %2, qu&apos;un micrologiciel pour cet appareil ne contient pas</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>la ligne %1 a une somme de contrôle erronée</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>la ligne %L1 a une somme de contrôle erronée</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>la ligne %1 suit l&apos;enregistrement de fin</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>la ligne %L1 suit l&apos;enregistrement de fin</translation>
     </message>
     <message>
         <source>the file is empty</source>

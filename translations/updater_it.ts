@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>la riga %1 non è un record Intel HEX</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>la riga %L1 non è un record Intel HEX</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>la riga %1 è troncata, o più lunga di quanto indichi il suo numero di byte</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>la riga %L1 è troncata, o più lunga di quanto indichi il suo numero di byte</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>la riga %1 contiene un record di tipo %2, che il firmware per questo dispositivo non contiene</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>la riga %L1 contiene un record di tipo %2, che il firmware per questo dispositivo non contiene</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>la riga %1 ha un checksum errato</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>la riga %L1 ha un checksum errato</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>la riga %1 segue il record di fine</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>la riga %L1 segue il record di fine</translation>
     </message>
     <message>
         <source>the file is empty</source>

@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>%1 行目は Intel HEX のレコードではありません</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>%L1 行目は Intel HEX のレコードではありません</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>%1 行目が途中で切れているか、バイト数の指定より長くなっています</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>%L1 行目が途中で切れているか、バイト数の指定より長くなっています</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>%1 行目にはこのデバイス用のファームウェアにはない種類 %2 のレコードがあります</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>%L1 行目にはこのデバイス用のファームウェアにはない種類 %2 のレコードがあります</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>%1 行目のチェックサムが正しくありません</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>%L1 行目のチェックサムが正しくありません</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>%1 行目が終了レコードの後にあります</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>%L1 行目が終了レコードの後にあります</translation>
     </message>
     <message>
         <source>the file is empty</source>

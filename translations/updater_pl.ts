@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>wiersz %1 nie jest rekordem Intel HEX</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>wiersz %L1 nie jest rekordem Intel HEX</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>wiersz %1 jest ucięty albo dłuższy, niż podaje jego liczba bajtów</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>wiersz %L1 jest ucięty albo dłuższy, niż podaje jego liczba bajtów</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>wiersz %1 zawiera rekord typu %2, którego firmware dla tego urządzenia nie zawiera</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>wiersz %L1 zawiera rekord typu %2, którego firmware dla tego urządzenia nie zawiera</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>wiersz %1 ma błędną sumę kontrolną</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>wiersz %L1 ma błędną sumę kontrolną</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>wiersz %1 występuje po rekordzie końca</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>wiersz %L1 występuje po rekordzie końca</translation>
     </message>
     <message>
         <source>the file is empty</source>

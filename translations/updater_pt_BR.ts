@@ -200,24 +200,24 @@
 <context>
     <name>IntelHex</name>
     <message>
-        <source>line %1 is not an Intel HEX record</source>
-        <translation>a linha %1 não é um registro Intel HEX</translation>
+        <source>line %L1 is not an Intel HEX record</source>
+        <translation>a linha %L1 não é um registro Intel HEX</translation>
     </message>
     <message>
-        <source>line %1 is cut short, or longer than its byte count says</source>
-        <translation>a linha %1 está cortada, ou é mais longa do que indica sua contagem de bytes</translation>
+        <source>line %L1 is cut short, or longer than its byte count says</source>
+        <translation>a linha %L1 está cortada, ou é mais longa do que indica sua contagem de bytes</translation>
     </message>
     <message>
-        <source>line %1 holds a record of type %2, which firmware for this device does not hold</source>
-        <translation>a linha %1 contém um registro do tipo %2, que o firmware para este dispositivo não contém</translation>
+        <source>line %L1 holds a record of type %2, which firmware for this device does not hold</source>
+        <translation>a linha %L1 contém um registro do tipo %2, que o firmware para este dispositivo não contém</translation>
     </message>
     <message>
-        <source>line %1 has a wrong checksum</source>
-        <translation>a linha %1 tem uma soma de verificação errada</translation>
+        <source>line %L1 has a wrong checksum</source>
+        <translation>a linha %L1 tem uma soma de verificação errada</translation>
     </message>
     <message>
-        <source>line %1 follows the end record</source>
-        <translation>a linha %1 vem depois do registro de fim</translation>
+        <source>line %L1 follows the end record</source>
+        <translation>a linha %L1 vem depois do registro de fim</translation>
     </message>
     <message>
         <source>the file is empty</source>

@@ -37,6 +37,6 @@ struct Catalogue {
 // not text.
 Catalogue parse_catalogue(std::string_view document);
 
-// The catalogue's GET, started now and taken on while the caller goes on
-// (see HttpFetch); its body() is the document.
+// The catalogue's GET, started now and taken on while the caller goes on;
+// its body() is the document.
 HttpFetch start_catalogue_fetch(const HttpRequest& request);

@@ -1,8 +1,8 @@
-// What an update asks of the user besides its progress (progress.h), as the
-// worker sees it: the outcome box, the question whether to recover, and its
-// end. The window's side carries each call to the UI thread and returns once
-// it has run there (a box once it is dismissed); each throws WindowClosed
-// (bridge.h) once the window is gone.
+// What an update asks of the user besides its progress, as the worker sees
+// it: the outcome box, the question whether to recover, and its end. The
+// window's side carries each call to the UI thread and returns once it has
+// run there (a box once it is dismissed); each throws WindowClosed once the
+// window is gone.
 #pragma once
 
 #include <QString>

@@ -35,19 +35,19 @@ std::runtime_error defect(const QString& what) {
 
 std::runtime_error not_a_record(qint64 line) {
     return defect(
-        QCoreApplication::translate("IntelHex", "line %1 is not an Intel HEX record").arg(line));
+        QCoreApplication::translate("IntelHex", "line %L1 is not an Intel HEX record").arg(line));
 }
 
 std::runtime_error wrong_length(qint64 line) {
     return defect(QCoreApplication::translate(
-                      "IntelHex", "line %1 is cut short, or longer than its byte count says")
+                      "IntelHex", "line %L1 is cut short, or longer than its byte count says")
                       .arg(line));
 }
 
 std::runtime_error wrong_type(qint64 line, int type) {
     return defect(QCoreApplication::translate(
                       "IntelHex",
-                      "line %1 holds a record of type %2, which firmware for this device does "
+                      "line %L1 holds a record of type %2, which firmware for this device does "
                       "not hold")
                       .arg(line)
                       .arg(type, 2, 16, QChar('0')));
@@ -90,7 +90,7 @@ Record parse_record(const QByteArray& text, qint64 line) {
         sum += byte;
     if (sum % 256 != 0)
         throw defect(
-            QCoreApplication::translate("IntelHex", "line %1 has a wrong checksum").arg(line));
+            QCoreApplication::translate("IntelHex", "line %L1 has a wrong checksum").arg(line));
     Record record{.type = bytes[3], .address = bytes[1] * 256 + bytes[2], .data = {}};
     for (size_t i = 4; i + 1 < bytes.size(); ++i)
         record.data.append(static_cast<char>(bytes[i]));
@@ -139,7 +139,7 @@ HexImage read_intel_hex(QIODevice& input) {
         if (line->isEmpty())
             continue;
         if (ended)
-            throw defect(QCoreApplication::translate("IntelHex", "line %1 follows the end record")
+            throw defect(QCoreApplication::translate("IntelHex", "line %L1 follows the end record")
                              .arg(number));
         const Record record = parse_record(*line, number);
         switch (record.type) {

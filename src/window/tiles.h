@@ -1,8 +1,8 @@
 // The firmware tiles in the window's tile area: one panel per build showing
 // its name and description. Pressing a tile (or Space/Enter on the focused
 // one) chooses it; the window then outlines it alone in the accent colour.
-// Assistive tools see each tile as a radio button, checked while chosen
-// (accessibility.h). UI thread only.
+// Assistive tools see each tile as a radio button, checked while chosen.
+// UI thread only.
 #pragma once
 
 #include <QColor>

@@ -58,6 +58,8 @@ EXPECTED = ["updater.exe", "avrdude.exe", "avrdude.conf", "logo.png", "LICENSE",
               for language in ("de", "fr", "es", "it", "pl", "pt_BR", "ja")],
             "licences/qt-translations.copyright"]
 NEVER = ["Qt6Test.dll", "firmware.hex"]
+# Made by scripts/setup; Wine spells a German Windows from it.
+GERMAN_LOCALE = "de_DE.UTF-8"
 BUILDS = {"Korvane Zip 1.0": random_image(11, 7000), "Korvane Zip 1.1": random_image(12, 3000)}
 TILE_BG = bytes.fromhex("2b2b2b")
 
@@ -157,6 +159,42 @@ class WindowsZip(unittest.TestCase):
             after = {p: os.stat(p).st_mtime_ns
                      for p in glob.glob(self.folder + "/**", recursive=True)}
             self.assertEqual(after, before)
+            world.keys(box, "Return")
+            self.assertIsNone(program.poll())
+        finally:
+            makers.close()
+
+    def test_3_german_windows(self):
+        """The same program on a German Windows: Wine takes Windows' locale and
+        display language from the locale it starts in (its prefix then says
+        de-DE), and the program asks Windows for them, as on a real system."""
+        makers = MakersWorld(self.prefix, self.root, WORLD_DIR, {"ttyACM0": 5, "ttyACM1": 6})
+        world = makers.world
+        try:
+            world.serve_catalogue({"Korvane Zip 2.0": (BUILDS["Korvane Zip 1.0"], "0" * 64)})
+            german = {"LANG": GERMAN_LOCALE, "LC_ALL": GERMAN_LOCALE}
+            program = world.start_program(os.path.join(self.folder, "updater.exe"),
+                                          env=german, cwd=self.root)
+            window = world.wait_for_window("Korvane Firmware-Updater")
+            wait_for("the catalogue request",
+                     lambda: world.requests("/brelixfirmware/version.json"), timeout_s=120)
+            geometry = {k: int(v) for k, v in (line.split("=") for line in world.x(
+                "xdotool", "getwindowgeometry", "--shell", window).split())}
+
+            def shown():
+                ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                     capture_output=True, check=True,
+                                     env={**os.environ, "DISPLAY": world.display}).stdout
+                return tiles_shown(ppm, geometry) == 1
+            wait_for("the tile", shown, timeout_s=60)
+            world.screenshot("zip-german-1366x768")
+            world.keys(window, "Return", "Tab", "Return")  # the keyboard starts on the tile
+            box = wait_for('the "Fehler" box', lambda: world.windows("Fehler"),
+                           timeout_s=UPDATE_S)[0]
+            world.screenshot("zip-german-digest-mismatch")
+            text = world.box_text(box)
+            self.assertIn("Die Prüfung der Firmware ist fehlgeschlagen", text)
+            self.assertEqual(world.touches(), 0)  # the device left alone
             world.keys(box, "Return")
             self.assertIsNone(program.poll())
         finally:

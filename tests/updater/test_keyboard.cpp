@@ -31,11 +31,6 @@ nlohmann::ordered_json catalogue(const HttpsFixture& server, int builds) {
     return {{"firmwares", firmwares}};
 }
 
-QList<QWidget*> tiles_of(const UpdaterWindow& w) {
-    return firmware_frame(w)->findChildren<QWidget*>(QStringLiteral("tile"),
-                                                     Qt::FindDirectChildrenOnly);
-}
-
 bool activate(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);

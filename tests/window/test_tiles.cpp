@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -96,33 +97,65 @@ class TestTiles : public QObject {
         QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
     }
 
-    void any_part_of_the_tile_chooses_it_data() {
-        QTest::addColumn<QString>("part");
-        QTest::newRow("panel") << "";
-        QTest::newRow("title") << "tile_title";
-        QTest::newRow("description") << "tile_description";
+    // Every way of choosing a tile, and a press that is none: the tile alone
+    // is outlined and checked, the window tells whom it chose, and the
+    // button is enabled.
+    void choosing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("chooses");
+        QTest::newRow("click on the panel") << "panel" << true;
+        QTest::newRow("click on the title") << "tile_title" << true;
+        QTest::newRow("click on the description") << "tile_description" << true;
+        QTest::newRow("right button") << "right button" << false;
+        QTest::newRow("Space") << "Space" << true;
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("Enter") << "Enter" << true;
+        QTest::newRow("accessible press action") << "press action" << true;
     }
-    void any_part_of_the_tile_chooses_it() {
-        QFETCH(QString, part);
+    void choosing() {
+        QFETCH(QString, how);
+        QFETCH(bool, chooses);
         const auto w = shown_window();
         QVERIFY(w);
-        const auto tiles = add_tiles(*w, 2);
-        QWidget* target = part.isEmpty() ? tiles[1] : ::part(tiles[1], qPrintable(part));
-        QVERIFY(target);
-        QTest::mouseClick(target, Qt::LeftButton);
-        QCOMPARE(chosen(*w), QStringLiteral("Build 1"));
-        QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
+        const auto tiles = add_tiles(*w, 3);
+        const QSignalSpy told(w.get(), &UpdaterWindow::buildChosen);
+        const QMap<QString, Qt::Key> keys{
+            {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+        if (keys.contains(how)) {
+            w->activateWindow();
+            tiles[0]->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), tiles[1]);
+            QTest::keyClick(tiles[1], keys[how]);
+        } else if (how == "press action") {
+            QAccessibleActionInterface* actions =
+                QAccessible::queryAccessibleInterface(tiles[1])->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        } else if (how == "right button") {
+            QTest::mouseClick(tiles[1], Qt::RightButton);
+        } else {
+            QWidget* target = how == "panel" ? tiles[1] : part(tiles[1], qPrintable(how));
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        QList<bool> checked;
+        for (QWidget* tile : tiles)
+            checked << QAccessible::queryAccessibleInterface(tile)->state().checked;
+        QCOMPARE(checked, (QList<bool>{false, chooses, false}));
+        QCOMPARE(tile_border_colour(tiles[1]), chooses ? ACCENT : TILE_BG);
         QCOMPARE(tile_border_colour(tiles[0]), TILE_BG);
-        QVERIFY(update_btn(*w)->isEnabled());
-    }
-
-    void right_button_chooses_nothing() {
-        const auto w = shown_window();
-        QVERIFY(w);
-        const auto tiles = add_tiles(*w, 1);
-        QTest::mouseClick(tiles[0], Qt::RightButton);
-        QVERIFY(chosen(*w).isEmpty());
-        QVERIFY(!update_btn(*w)->isEnabled());
+        QCOMPARE(update_btn(*w)->isEnabled(), chooses);
+        if (!chooses) {
+            QVERIFY(chosen(*w).isEmpty());
+            QVERIFY(told.isEmpty());
+            return;
+        }
+        QCOMPARE(chosen(*w), QStringLiteral("Build 1"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(), QStringLiteral("Build 1"));
+        QCOMPARE(status_line(*w)->text(), QStringLiteral("Ready to update"));
     }
 
     void pressing_the_chosen_tile_reports_again() {
@@ -142,27 +175,6 @@ class TestTiles : public QObject {
         add_tiles(*w, 3);
         QVERIFY(!update_btn(*w)->isEnabled());
         QVERIFY(chosen(*w).isEmpty());
-    }
-
-    void keyboard_chooses_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("space") << int(Qt::Key_Space);
-        QTest::newRow("return") << int(Qt::Key_Return);
-        QTest::newRow("enter") << int(Qt::Key_Enter);
-    }
-    void keyboard_chooses() {
-        QFETCH(int, key);
-        const auto w = shown_window();
-        QVERIFY(w);
-        const auto tiles = add_tiles(*w, 3);
-        w->activateWindow();
-        tiles[0]->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), tiles[1]);
-        QTest::keyClick(tiles[1], static_cast<Qt::Key>(key));
-        QCOMPARE(chosen(*w), QStringLiteral("Build 1"));
-        QCOMPARE(tile_border_colour(tiles[1]), ACCENT);
-        QVERIFY(update_btn(*w)->isEnabled());
     }
 
     // The ring lies inside the border, whose colours stay as they are. It
