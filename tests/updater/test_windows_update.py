@@ -1,43 +1,52 @@
 #!/usr/bin/env python3
-"""Whole updates with the real updater.exe of the mingw build, under Wine on
-a virtual X screen with Qt's windows platform, as a Windows user has them.
+"""Whole updates with the Windows release's updater.exe, under Wine on a
+virtual X screen with Qt's windows platform, as a Windows user has them.
 
-    test_windows_update.py UPDATER_EXE SDK_DIR WINE_DIR WORLD_DIR
+    test_windows_update.py RELEASE_DIR WORLD_DIR
 
-The program loads its catalogue from the local HTTPS server through libcurl
-and Schannel (Wine's), trusting the run's CA as its CA_BUNDLE; downloads and
-checks the build; touches the simulated device's pseudo-terminal, shown to
-Wine as a COM port; finds the bootloader's COM port and runs the SDK's
-avrdude.exe on it (tests/fixtures/windows_world.py). The test drives it with
-the keyboard and reads each outcome box as Windows copies it (Ctrl+C).
+The program, from the release's ZIP in a fresh prefix, loads its catalogue
+from the maker's address through libcurl and Schannel (Wine's), in the
+maker's world (tests/fixtures/makers_world.py: the host name on the loopback
+of a namespace of the test's own, the server on 443, its CA in the Root
+store); downloads and checks the build; finds the simulated device in
+Windows' own port list, which the registry describes (registry_ports.py);
+touches its pseudo-terminal, shown to Wine as a COM port; finds the
+bootloader's COM port and runs the ZIP's avrdude.exe on it. The test drives
+it with the keyboard and reads each outcome box as Windows copies it
+(Ctrl+C).
 
 One program run takes these in turn: a build whose digest does not match; a
-device that is not listed (the details name what was seen); an update that
-succeeds on COM3, the flash equal to the image byte for byte; one on COM10
-and COM11, which Windows opens only as \\\\.\\COM10; and, with a bootloader
-that gives another chip's signature, avrdude's own failure in the box.
-Then the program starts again with a proxy set in Wine's Internet Options
-(the registry values its Control Panel writes), and the catalogue and the
-download go through the CONNECT proxy fixture. Last, a second start ends at
-once, touching nothing, and after the first is killed a new start runs.
-Screenshots are kept in WORLD_DIR/screens.
+device that is not listed (the details name the ports Windows lists); an
+update that succeeds on COM3, the flash equal to the image byte for byte;
+one on COM10 and COM11, which Windows opens only as \\\\.\\COM10; and, with a
+bootloader that gives another chip's signature, avrdude's own failure in
+the box. Then the program starts again with a proxy set in Wine's Internet
+Options (the registry values its Control Panel writes), and the catalogue
+and the download go through the CONNECT proxy fixture. Last, a second start
+ends at once, touching nothing, and after the first is killed a new start
+runs. Screenshots are kept in WORLD_DIR/screens.
 """
 
+import glob
 import os
 import shutil
 import struct
-import subprocess
 import sys
+import tempfile
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from makers_world import (HTTPS_PORT, MAKERS_HOST, MakersWorld,  # noqa: E402
+                          enter_private_network, fresh_prefix)
 from waiting import wait_for  # noqa: E402
-from windows_world import (CATALOGUE_PORT, START_S, TITLE, UPDATE_S,  # noqa: E402
-                           WindowsWorld, flashed, random_image)
-from wine_prefix import BuildPrefix  # noqa: E402
+from windows_world import START_S, TITLE, UPDATE_S, flashed, random_image  # noqa: E402
 
-UPDATER_EXE, SDK_DIR, WINE_DIR, WORLD_DIR = sys.argv[1:5]
-del sys.argv[1:5]
+if __name__ == "__main__":
+    enter_private_network()
+
+RELEASE_DIR, WORLD_DIR = (os.path.abspath(p) for p in sys.argv[1:3])
+del sys.argv[1:3]
 
 GOOD = "Korvane Test 1.0"
 OTHER = "Korvane Test 1.1"
@@ -48,6 +57,8 @@ ORDER = [GOOD, OTHER, BAD_DIGEST]  # the catalogue's order, which the tiles keep
 CATALOGUE = "/brelixfirmware/version.json"
 INTERNET_SETTINGS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings"
 NAMED_PROXY = 2  # DefaultConnectionSettings' flag for "Use a proxy server"
+NUMBERS = {"ttyACM0": 3, "ttyACM1": 4}
+HIGH_NUMBERS = {"ttyACM0": 10, "ttyACM1": 11}
 
 
 def connection_settings(flags, proxy="", bypass="", pac_url=""):
@@ -61,28 +72,32 @@ def connection_settings(flags, proxy="", bypass="", pac_url=""):
 class WindowsUpdate(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.prefix = BuildPrefix(SDK_DIR, WINE_DIR)
-        cls.prefix.ensure()
-        cls.prefix.restart_server()  # a session of its own, on this screen
-        cls.world = WindowsWorld(cls.prefix, WORLD_DIR)
-        cls.world.serve_catalogue({name: (IMAGES[name], "0" * 64 if name == BAD_DIGEST else None)
-                                   for name in ORDER})
-        cls.world.show_ports(3)
-        # The build tree is the program's resource folder: the SDK's avrdude.exe
-        # and its avrdude.conf beside it, as in the ZIP.
-        program_dir = os.path.dirname(UPDATER_EXE)
-        for name in ("avrdude.exe", "avrdude.conf"):
-            shutil.copy(os.path.join(SDK_DIR, "bin", name), program_dir)
-        firmware = os.path.join(program_dir, "firmware.hex")
-        if os.path.exists(firmware):
-            os.unlink(firmware)
-        cls.start_program()
-        cls.world.screenshot("started")
+        (zip_path,) = glob.glob(os.path.join(RELEASE_DIR, "*.zip"))
+        cls.root = tempfile.mkdtemp(prefix="windows-update-")
+        cls.prefix = fresh_prefix(cls.root)
+        cls.program_dir = os.path.join(cls.prefix.env["WINEPREFIX"], "drive_c", "Program Files",
+                                       "Korvane Updater")
+        with zipfile.ZipFile(zip_path) as archive:
+            archive.extractall(cls.root)
+        (unpacked,) = glob.glob(os.path.join(cls.root, "korvane-updater-*"))
+        shutil.move(unpacked, cls.program_dir)
+        cls.makers = MakersWorld(cls.prefix, cls.root, WORLD_DIR, NUMBERS)
+        cls.world = cls.makers.world
+        try:
+            cls.world.serve_catalogue({name: (IMAGES[name],
+                                              "0" * 64 if name == BAD_DIGEST else None)
+                                       for name in ORDER})
+            cls.start_program()
+            cls.world.screenshot("started")
+        except BaseException:
+            cls.makers.close()
+            raise
 
     @classmethod
     def start_program(cls):
         asked = len(cls.world.requests(CATALOGUE))
-        cls.program = cls.world.start_program(UPDATER_EXE)
+        cls.program = cls.world.start_program(os.path.join(cls.program_dir, "updater.exe"),
+                                              cwd=cls.root)
         cls.window = cls.world.wait_for_window(TITLE)
         wait_for("the catalogue request",
                  lambda: len(cls.world.requests(CATALOGUE)) > asked, timeout_s=120)
@@ -92,9 +107,9 @@ class WindowsUpdate(unittest.TestCase):
         try:
             if cls.program.poll() is None:
                 cls.program.kill()
-            cls.prefix.restart_server()
         finally:
-            cls.world.close()
+            cls.makers.close()
+            shutil.rmtree(cls.root, ignore_errors=True)
 
     def update(self, name):
         """Chooses the tile of `name` and presses "Update Firmware" with the
@@ -130,15 +145,19 @@ class WindowsUpdate(unittest.TestCase):
         self.assertEqual(self.world.flash(), flash)
 
     def test_2_device_not_detected(self):
-        self.world.listed = False
+        self.world.restart_device("--fault", "broken-app")  # no port of the device's
+        self.makers.registry.wait_until_shown(lambda shown: not shown, "no port of the device")
         try:
-            wait_for("an empty port list", lambda: self.world.listed_ports() == [], timeout_s=10)
             title, text = self.update(GOOD)
         finally:
-            self.world.listed = True
+            self.world.restart_device()
+            self.makers.registry.wait_until_shown(lambda shown: "COM3" in shown,
+                                                  "the device's port again")
         self.assertEqual(title, "Error")
         self.assertIn("Device not detected", text)
-        self.assertIn("No serial ports are present.", text)  # the details
+        # The details: the one port Windows lists, the machine's own (Wine
+        # maps the host's first serial port as COM1, with no description).
+        self.assertIn("Serial ports present:\n  COM1: (no description)\n\n", text)
         self.assertIn("Device Manager", text)
 
     def test_3_update_succeeds(self):
@@ -149,11 +168,12 @@ class WindowsUpdate(unittest.TestCase):
         self.assertEqual(self.world.flash(), flashed(IMAGES[GOOD]))
 
     def test_4_ports_from_com10(self):
-        self.world.show_ports(10)
+        self.makers.registry.renumber(HIGH_NUMBERS)
         try:
             title, text = self.update(OTHER)
+            self.assertIn("COM11", [com for com, _ in self.makers.registry.history])
         finally:
-            self.world.show_ports(3)
+            self.makers.registry.renumber(NUMBERS)
         self.assertEqual(title, "Success", text)
         self.assertEqual(self.world.flash(), flashed(IMAGES[OTHER]))
 
@@ -188,14 +208,15 @@ class WindowsUpdate(unittest.TestCase):
         self.assertEqual(self.world.flash(), flashed(IMAGES[GOOD]))
         tunnels = [r["target"] for r in self.world.proxy_requests() if r["method"] == "CONNECT"]
         # The catalogue and the download, each through its own tunnel.
-        self.assertGreaterEqual(tunnels.count(f"127.0.0.1:{CATALOGUE_PORT}"), 2, tunnels)
+        self.assertGreaterEqual(tunnels.count(f"{MAKERS_HOST}:{HTTPS_PORT}"), 2, tunnels)
 
     def test_7_one_updater_at_a_time(self):
         """A second start asks the first to come to the front and ends,
         touching nothing; after the first is killed (SIGKILL), a new start
         takes the lock."""
         asked, touches = len(self.world.requests(CATALOGUE)), self.world.touches()
-        second = self.world.start_program(UPDATER_EXE)
+        second = self.world.start_program(os.path.join(self.program_dir, "updater.exe"),
+                                          cwd=self.root)
         self.assertEqual(second.wait(timeout=START_S), 0)
         self.assertEqual(len(self.world.requests(CATALOGUE)), asked)
         self.assertEqual(self.world.touches(), touches)
@@ -207,9 +228,7 @@ class WindowsUpdate(unittest.TestCase):
         self.assertIsNone(self.program.poll())
 
     def reg(self, *args):
-        subprocess.run([self.prefix.wine.wine, "reg", *args, "/f"], env=self.prefix.env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True, timeout=120)
+        self.makers.run("reg", *args, "/f")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "support/window_harness.h"
 #include "window/outcome_box.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QScrollBar>
@@ -82,13 +83,18 @@ class TestOutcomeBox : public QObject {
     // avrdude's "not responding" as the box shows it: its last lines as the
     // message, all of them again under "Show Details…", which the user opens.
     // The box stays on the screen (offscreen: 800x600) and its details scroll,
-    // in English and in the longest and the widest-glyphed translations.
+    // in English and in every translation.
     void fits_the_screen_with_its_details_open_data() {
         QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "";
-        QTest::newRow("German") << "de";
-        QTest::newRow("French") << "fr";
-        QTest::newRow("Japanese") << "ja";
+        QTest::newRow("en") << "";
+        // Every language the program ships.
+        const QStringList shipped =
+            QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("updater_*.qm")});
+        QVERIFY2(shipped.size() >= 7, qPrintable(shipped.join(' ')));
+        for (QString file : shipped) {
+            file.remove(QStringLiteral("updater_")).chop(3);
+            QTest::newRow(qPrintable(file)) << file;
+        }
     }
     void fits_the_screen_with_its_details_open() {
         QFETCH(QString, language);
