@@ -17,8 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Past the simulator's re-enumeration (0.3 s; 0.8 s under the same name), far
-// below its bootloader's wait (8 s).
+// For the rows whose bootloader never comes in time, so that they do not wait
+// the program's whole 10 s. Where the bootloader does come (0.3 s after the
+// touch; 0.8 s under the same name), the program's own NEW_PORT_LIMIT is used:
+// a loaded machine can outrun a short limit, and 9 s of that one are slack.
 constexpr std::chrono::milliseconds SHORT_PORT_LIMIT{1500};
 // Half the bootloader's wait: its port is listed 0.8 s after the touch.
 constexpr qint64 BOOTLOADER_FOUND_MS = 4000;
@@ -48,6 +50,8 @@ struct Closing {
     int touches = -1;         // -1: not checked
     int lists = -1;           // times the ports were listed; -1: not checked
     Flash flash = Flash::Any;
+    // The wait for the bootloader's port.
+    std::chrono::milliseconds port_limit = NEW_PORT_LIMIT;
 };
 
 const QColor ACCENT("#005A9E");
@@ -78,24 +82,30 @@ class TestUpdate : public QObject {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("bootloader"); // the port that "Bootloader on" names
         QTest::addColumn<QString>("error");      // part of the box's text; empty: success
-        QTest::newRow("success") << QStringList() << "ttyACM1" << QString();
+        QTest::addColumn<int>("port_limit_ms");  // the wait for the bootloader's port
+        const int limit = int(NEW_PORT_LIMIT.count());
+        QTest::newRow("success") << QStringList() << "ttyACM1" << QString() << limit;
         // As a German Windows lists it: found by its USB identity.
         QTest::newRow("ports described in German")
-            << QStringList{"--description", "Serielles USB-Gerät"} << "ttyACM1" << QString();
+            << QStringList{"--description", "Serielles USB-Gerät"} << "ttyACM1" << QString()
+            << limit;
         // The bootloader back under the device's own name: taken once listed.
         QTest::newRow("bootloader under the old name")
-            << QStringList{"--fault", "same-name"} << "ttyACM0" << QString();
+            << QStringList{"--fault", "same-name"} << "ttyACM0" << QString() << limit;
         // No port at all within the limit: avrdude cannot open the old one.
+        // The port comes 28.5 s after the short limit's end.
         QTest::newRow("bootloader too late")
             << QStringList{"--reenumerate-delay", "30"} << "ttyACM0"
-            << "cannot open port";
-        QTest::newRow("wrong signature") << QStringList{"--fault", "wrong-signature"} << "ttyACM1"
-                                         << "expected signature for ATmega32U4 is 1E 95 87";
+            << "cannot open port" << int(SHORT_PORT_LIMIT.count());
+        QTest::newRow("wrong signature")
+            << QStringList{"--fault", "wrong-signature"} << "ttyACM1"
+            << "expected signature for ATmega32U4 is 1E 95 87" << limit;
     }
     void programs_the_device() {
         QFETCH(QStringList, options);
         QFETCH(QString, bootloader);
         QFETCH(QString, error);
+        QFETCH(int, port_limit_ms);
         const bool succeeds = error.isEmpty();
         HttpsFixture& server = *server_;
         server.set_routes(firmware_route());
@@ -104,7 +114,7 @@ class TestUpdate : public QObject {
         const Resources res;
         const ToolRecord tool(res.paths);
         Harness h(catalogue_for(server, sha256(firmware_hex())), sim.ports(), res.paths, server,
-                  SHORT_PORT_LIMIT);
+                  std::chrono::milliseconds(port_limit_ms));
         h.choose(BUILD);
 
         h.press();
@@ -383,8 +393,7 @@ class TestUpdate : public QObject {
         Simulator sim;
         QVERIFY(sim.ready());
         const Resources res;
-        Harness h(catalogue_for(server, sha256(hex_file(image))), sim.ports(), res.paths, server,
-                  SHORT_PORT_LIMIT);
+        Harness h(catalogue_for(server, sha256(hex_file(image))), sim.ports(), res.paths, server);
         h.choose(BUILD);
 
         h.press();
@@ -490,7 +499,8 @@ class TestUpdate : public QObject {
                        .join_limit_ms = int(SHORT_PORT_LIMIT.count()) + JOIN_SLACK_MS,
                        .last_text = "Entering bootloader...",
                        .touches = 1,
-                       .flash = Flash::Empty};
+                       .flash = Flash::Empty,
+                       .port_limit = SHORT_PORT_LIMIT};
         // The countdown reports each second; the "Device not detected" box
         // is left by "Recover".
         QTest::newRow("during the wait for the reset button")
@@ -535,7 +545,7 @@ class TestUpdate : public QObject {
             catalogue_for(server, c.wrong_digest ? sha256("another build") : QString());
         if (c.slow_download)
             catalogue[0].url = EntryText::of(QString::fromStdString(server.url("/slow.hex")));
-        Harness h(catalogue, sim.ports(), res.paths, server, SHORT_PORT_LIMIT);
+        Harness h(catalogue, sim.ports(), res.paths, server, c.port_limit);
         h.boxes.dismiss = c.recover;
         h.boxes.answer = [](const Box&) { return QString("Recover"); };
         h.choose(BUILD);
