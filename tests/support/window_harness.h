@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -80,6 +81,18 @@ inline FirmwareBuild listed(const QString& name, const QString& description = {}
 inline QWidget* add_tile(UpdaterWindow& w, const QString& name, const QString& description) {
     w.show_builds({listed(name, description)});
     return tiles_of(w).last();
+}
+
+// The languages the program ships (de, pt_BR, …), as its .qm files name
+// them; a test that asks links the program's translations (startup).
+inline QStringList shipped_languages() {
+    QStringList languages;
+    for (QString file :
+         QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("updater_*.qm")})) {
+        file.remove(QStringLiteral("updater_")).chop(3);
+        languages << file;
+    }
+    return languages;
 }
 
 // The window, built without a logo and shown on the test screen; null if it

@@ -4,7 +4,6 @@
 #include "support/window_harness.h"
 #include "window/outcome_box.h"
 
-#include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QScrollBar>
@@ -88,13 +87,10 @@ class TestOutcomeBox : public QObject {
         QTest::addColumn<QString>("language");
         QTest::newRow("en") << "";
         // Every language the program ships.
-        const QStringList shipped =
-            QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("updater_*.qm")});
+        const QStringList shipped = shipped_languages();
         QVERIFY2(shipped.size() >= 7, qPrintable(shipped.join(' ')));
-        for (QString file : shipped) {
-            file.remove(QStringLiteral("updater_")).chop(3);
-            QTest::newRow(qPrintable(file)) << file;
-        }
+        for (const QString& language : shipped)
+            QTest::newRow(qPrintable(language)) << language;
     }
     void fits_the_screen_with_its_details_open() {
         QFETCH(QString, language);

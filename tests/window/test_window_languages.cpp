@@ -7,7 +7,6 @@
 #include "window/window.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -75,13 +74,10 @@ class TestWindowLanguages : public QObject {
     void texts_fit_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("en") << QString();
-        const QStringList shipped =
-            QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("updater_*.qm")});
+        const QStringList shipped = shipped_languages();
         QVERIFY2(shipped.size() >= 7, qPrintable(shipped.join(' ')));
-        for (QString file : shipped) {
-            file.remove(QStringLiteral("updater_")).chop(3);
-            QTest::newRow(qPrintable(file)) << file;
-        }
+        for (const QString& language : shipped)
+            QTest::newRow(qPrintable(language)) << language;
     }
     void texts_fit() {
         QFETCH(QString, language);
